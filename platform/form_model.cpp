@@ -1,0 +1,610 @@
+#include "platform/form_model.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <stdexcept>
+
+namespace kestrane {
+
+std::string ColorToText(Color color) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  char digits[8];
+  int n = 0;
+  do {
+    digits[n++] = kHex[color & 0xF];
+    color >>= 4;
+  } while (color != 0);
+  std::string out = "&H";
+  while (n > 0) out.push_back(digits[--n]);
+  out.push_back('&');
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// UTF-8 helpers
+
+namespace {
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+bool IsTextKind(ControlKind kind) {
+  return kind == ControlKind::TextBox || kind == ControlKind::ComboBox ||
+         kind == ControlKind::DropDownList;
+}
+
+}  // namespace
+
+int Utf8Length(std::string_view text) {
+  int n = 0;
+  for (unsigned char c : text) {
+    if (!IsContinuation(c)) ++n;
+  }
+  return n;
+}
+
+std::size_t Utf8Offset(std::string_view text, int index) {
+  if (index <= 0) return 0;
+  int seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsContinuation(static_cast<unsigned char>(text[i]))) {
+      if (seen == index) return i;
+      ++seen;
+    }
+  }
+  return text.size();
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x110000) {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Control
+
+Control::Control(Form& form, const ControlSpec& spec)
+    : form_(form),
+      spec_(spec),
+      color_(spec.color),
+      left_(spec.left),
+      top_(spec.top),
+      width_(spec.width),
+      height_(spec.height) {
+  ResetToDesign();
+}
+
+FormModel& Control::model() const { return form_.model(); }
+
+void Control::ResetToDesign() {
+  text_.clear();
+  caption_.clear();
+  if (IsTextKind(spec_.kind)) {
+    text_ = spec_.text;
+  } else {
+    caption_ = spec_.text;
+  }
+  color_ = spec_.color;
+  value_ = spec_.value;
+  visible_ = spec_.visible;
+  enabled_ = spec_.kind == ControlKind::Timer ? true : spec_.enabled;
+  highlight_ = false;
+  selStart_ = 0;
+  selLength_ = 0;
+  left_ = spec_.left;
+  top_ = spec_.top;
+  width_ = spec_.width;
+  height_ = spec_.height;
+  items_.clear();
+  listIndex_ = -1;
+  timerEnabled_ = spec_.kind == ControlKind::Timer && spec_.enabled;
+  interval_ = spec_.interval;
+  ++revision_;
+}
+
+void Control::Touch() {
+  ++revision_;
+  form_.Touch();
+}
+
+bool Control::Usable() const {
+  if (!form_.loaded()) return false;
+  for (const Control* c = this; c != nullptr; c = c->container_) {
+    if (!c->visible_ || !c->enabled_) return false;
+  }
+  return true;
+}
+
+bool Control::CanFocus() const {
+  switch (spec_.kind) {
+    case ControlKind::TextBox:
+    case ControlKind::OptionButton:
+    case ControlKind::CheckBox:
+    case ControlKind::PushButton:
+    case ControlKind::ComboBox:
+    case ControlKind::DropDownList:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Control::HasFocus() const { return model().focus() == this; }
+
+void Control::RaiseChange() { model().Raise(on.change); }
+
+void Control::SetText(std::string_view text) {
+  if (text_ == text) return;
+  text_.assign(text.data(), text.size());
+  selStart_ = 0;
+  selLength_ = 0;
+  if (spec_.kind == ControlKind::ComboBox) {
+    listIndex_ = -1;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (items_[i] == text_) {
+        listIndex_ = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  Touch();
+  RaiseChange();
+}
+
+void Control::UserEdit(std::string text, int caret) {
+  if (text_ == text) {
+    SetSelection(caret, 0);
+    return;
+  }
+  text_ = std::move(text);
+  selStart_ = caret;
+  selLength_ = 0;
+  if (spec_.kind == ControlKind::ComboBox) {
+    listIndex_ = -1;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (items_[i] == text_) {
+        listIndex_ = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  Touch();
+  RaiseChange();
+}
+
+void Control::SetCaption(std::string_view caption) {
+  if (caption_ == caption) return;
+  caption_.assign(caption.data(), caption.size());
+  Touch();
+}
+
+void Control::SetColor(Color color) {
+  if (color_ == color) return;
+  color_ = color;
+  Touch();
+}
+
+void Control::SetValue(bool value) {
+  if (spec_.kind == ControlKind::OptionButton) {
+    if (!value) {
+      if (value_) {
+        value_ = false;
+        Touch();
+      }
+      return;
+    }
+    if (value_) return;
+    for (const auto& other : form_.controls()) {
+      if (other.get() != this && other->kind() == ControlKind::OptionButton &&
+          other->container_ == container_ && other->value_) {
+        other->value_ = false;
+        other->Touch();
+      }
+    }
+    value_ = true;
+    Touch();
+    model().Raise(on.click);
+    return;
+  }
+  if (value_ == value) return;
+  value_ = value;
+  Touch();
+  if (spec_.kind == ControlKind::CheckBox) model().Raise(on.click);
+}
+
+void Control::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  Touch();
+}
+
+void Control::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Touch();
+}
+
+void Control::SetHighlight(bool on) {
+  if (highlight_ == on) return;
+  highlight_ = on;
+  Touch();
+}
+
+void Control::SetSelection(int start, int length) {
+  const int size = Utf8Length(text_);
+  if (start < 0) start = 0;
+  if (start > size) start = size;
+  if (length < 0) length = 0;
+  if (start + length > size) length = size - start;
+  if (selStart_ == start && selLength_ == length) return;
+  selStart_ = start;
+  selLength_ = length;
+  Touch();
+}
+
+void Control::SelectAll() { SetSelection(0, Utf8Length(text_)); }
+
+void Control::Move(int left, int top) {
+  if (left_ == left && top_ == top) return;
+  left_ = left;
+  top_ = top;
+  Touch();
+}
+
+void Control::Resize(int width, int height) {
+  if (width_ == width && height_ == height) return;
+  width_ = width;
+  height_ = height;
+  Touch();
+}
+
+void Control::SetFocus() { model().MoveFocus(this); }
+
+void Control::ClearItems() {
+  items_.clear();
+  listIndex_ = -1;
+  text_.clear();
+  selStart_ = selLength_ = 0;
+  Touch();
+}
+
+void Control::AddItem(std::string_view item) {
+  items_.emplace_back(item);
+  Touch();
+}
+
+void Control::InsertItem(int index, std::string_view item) {
+  if (index < 0) index = 0;
+  if (index > static_cast<int>(items_.size())) index = static_cast<int>(items_.size());
+  items_.insert(items_.begin() + index, std::string(item));
+  if (listIndex_ >= index) ++listIndex_;
+  Touch();
+}
+
+void Control::RemoveItem(int index) {
+  if (index < 0 || index >= static_cast<int>(items_.size())) return;
+  items_.erase(items_.begin() + index);
+  if (listIndex_ == index) {
+    listIndex_ = -1;
+  } else if (listIndex_ > index) {
+    --listIndex_;
+  }
+  Touch();
+}
+
+void Control::SetListIndex(int index) {
+  if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
+  if (index == listIndex_ && (index < 0 || text_ == items_[index])) return;
+  listIndex_ = index;
+  if (index >= 0) {
+    text_ = items_[index];
+  } else {
+    text_.clear();
+  }
+  selStart_ = selLength_ = 0;
+  Touch();
+}
+
+void Control::SetTimerEnabled(bool enabled) {
+  if (timerEnabled_ == enabled) return;
+  timerEnabled_ = enabled;
+  Touch();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Form
+
+Form::Form(FormModel& model, const FormSpec& spec)
+    : model_(model), spec_(spec), caption_(spec.caption), width_(spec.width), height_(spec.height) {
+  controls_.reserve(spec.controls.size());
+  for (const ControlSpec& c : spec.controls) {
+    controls_.push_back(std::make_unique<Control>(*this, c));
+  }
+  for (auto& c : controls_) {
+    if (!c->spec().container.empty()) {
+      c->container_ = Find(c->spec().container);
+      if (c->container_ == nullptr) {
+        throw std::logic_error("unknown container " + std::string(c->spec().container));
+      }
+    }
+  }
+}
+
+Control* Form::Find(std::string_view name) const {
+  for (const auto& c : controls_) {
+    if (c->name() == name) return c.get();
+  }
+  return nullptr;
+}
+
+Control& Form::operator[](std::string_view name) const {
+  Control* c = Find(name);
+  if (c == nullptr) throw std::logic_error("unknown control " + std::string(name));
+  return *c;
+}
+
+void Form::Touch() {
+  ++revision_;
+  ++model_.revision_;
+}
+
+void Form::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  visible_ = false;
+  caption_ = spec_.caption;
+  left_ = top_ = 0;
+  width_ = spec_.width;
+  height_ = spec_.height;
+  printed_.clear();
+  for (auto& c : controls_) c->ResetToDesign();
+  Touch();
+  model_.Raise(on.load);
+}
+
+void Form::Show() {
+  Load();
+  if (!loaded_) return;  // the load handler may have unloaded it again
+  if (!visible_) {
+    visible_ = true;
+    Touch();
+  }
+  model_.Raise(on.activate);
+}
+
+void Form::ShowModal() {
+  Show();
+  if (loaded_ && model_.modalRunner() != nullptr) model_.modalRunner()->RunModal(*this);
+}
+
+void Form::Unload() {
+  if (!loaded_) return;
+  model_.Raise(on.unload);
+  loaded_ = false;
+  visible_ = false;
+  if (model_.focus_ != nullptr && &model_.focus_->form() == this) model_.focus_ = nullptr;
+  Touch();
+}
+
+void Form::SetCaption(std::string_view caption) {
+  if (caption_ == caption) return;
+  caption_.assign(caption.data(), caption.size());
+  Touch();
+}
+
+void Form::Move(int left, int top) {
+  if (left_ == left && top_ == top) return;
+  left_ = left;
+  top_ = top;
+  Touch();
+}
+
+void Form::Cls() {
+  if (printed_.empty()) return;
+  printed_.clear();
+  Touch();
+}
+
+void Form::Print(PrintedLine line) {
+  printed_.push_back(std::move(line));
+  Touch();
+}
+
+void Form::Activate() {
+  if (loaded_) model_.Raise(on.activate);
+}
+
+// ---------------------------------------------------------------------------------------------
+// FormModel
+
+FormModel::FormModel(std::span<const FormSpec> forms) {
+  forms_.reserve(forms.size());
+  for (const FormSpec& f : forms) forms_.push_back(std::make_unique<Form>(*this, f));
+}
+
+Form* FormModel::FindForm(std::string_view name) const {
+  for (const auto& f : forms_) {
+    if (f->name() == name) return f.get();
+  }
+  return nullptr;
+}
+
+Form& FormModel::operator[](std::string_view name) const {
+  Form* f = FindForm(name);
+  if (f == nullptr) throw std::logic_error("unknown form " + std::string(name));
+  return *f;
+}
+
+void FormModel::Raise(const std::function<void()>& handler) {
+  if (!handler) return;
+  BusyScope busy(*this);
+  handler();
+}
+
+void FormModel::MoveFocus(Control* target) {
+  if (target == focus_) return;
+  if (target != nullptr && (!target->CanFocus() || !target->Usable())) return;
+  Control* old = focus_;
+  focus_ = target;
+  ++revision_;
+  if (old != nullptr) Raise(old->on.lostFocus);
+  if (target != nullptr && focus_ == target) Raise(target->on.gotFocus);
+}
+
+bool FormModel::Tick() {
+  if (busy_ > 0) return false;
+  BusyScope busy(*this);
+  // Only the timers enabled when the tick starts fire; one enabled by a handler of this tick
+  // waits for the next one.
+  std::array<Control*, 8> due{};
+  std::size_t count = 0;
+  for (const auto& form : forms_) {
+    if (!form->loaded()) continue;
+    for (const auto& c : form->controls()) {
+      if (c->kind() == ControlKind::Timer && c->timerEnabled() && count < due.size()) {
+        due[count++] = c.get();
+      }
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    Control* timer = due[i];
+    if (timer->timerEnabled() && timer->form().loaded() && timer->on.timer) timer->on.timer();
+  }
+  return true;
+}
+
+void FormModel::UserFocus(Control& control) {
+  BusyScope busy(*this);
+  MoveFocus(&control);
+}
+
+void FormModel::UserReplaceText(Control& control, std::string_view text) {
+  BusyScope busy(*this);
+  if (!control.Usable() || !IsTextKind(control.kind()) ||
+      control.kind() == ControlKind::DropDownList) {
+    return;
+  }
+  control.UserEdit(std::string(text), Utf8Length(text));
+}
+
+void FormModel::UserEditText(Control& control, std::string_view text, int caret) {
+  UserReplaceText(control, text);
+  UserSelect(control, caret, 0);
+}
+
+void FormModel::UserSelect(Control& control, int start, int length) {
+  control.SetSelection(start, length);
+}
+
+void FormModel::UserKeyPress(Control& control, char32_t character) {
+  BusyScope busy(*this);
+  if (!control.Usable()) return;
+  if (focus_ != &control) MoveFocus(&control);
+  Control* target = focus_ != nullptr ? focus_ : &control;
+  if (!target->Usable()) return;
+  int code = static_cast<int>(character);
+  if (target->on.keyPress) {
+    target->on.keyPress(code);
+  }
+  if (code == 0) return;
+  if (code < 32 || code == 127) return;  // control keys insert nothing into a single line
+  if (target->kind() != ControlKind::TextBox && target->kind() != ControlKind::ComboBox) return;
+  const std::string& old = target->text();
+  const int length = Utf8Length(old);
+  const int selStart = std::min(target->selStart(), length);
+  const int selLength = std::min(target->selLength(), length - selStart);
+  const int maxLength = target->spec().maxLength;
+  if (maxLength > 0 && length - selLength + 1 > maxLength) return;
+  const std::size_t from = Utf8Offset(old, selStart);
+  const std::size_t to = Utf8Offset(old, selStart + selLength);
+  std::string edited = old.substr(0, from);
+  AppendUtf8(edited, static_cast<char32_t>(code));
+  edited.append(old, to, std::string::npos);
+  target->UserEdit(std::move(edited), selStart + 1);
+}
+
+void FormModel::UserKeyDown(Control& control, int keyCode, int shift) {
+  BusyScope busy(*this);
+  if (!control.Usable()) return;
+  if (focus_ != &control) MoveFocus(&control);
+  Control* target = focus_ != nullptr ? focus_ : &control;
+  if (target->on.keyDown) target->on.keyDown(keyCode, shift);
+}
+
+void FormModel::UserClick(Control& control) {
+  BusyScope busy(*this);
+  if (!control.Usable()) return;
+  if (control.CanFocus()) MoveFocus(&control);
+  if (!control.Usable()) return;
+  switch (control.kind()) {
+    case ControlKind::OptionButton:
+      control.SetValue(true);  // runs the click handler when it becomes selected
+      break;
+    case ControlKind::CheckBox:
+      control.value_ = !control.value_;
+      control.Touch();
+      Raise(control.on.click);
+      break;
+    default:
+      Raise(control.on.click);
+      break;
+  }
+}
+
+void FormModel::UserClickForm(Form& form) {
+  BusyScope busy(*this);
+  if (form.loaded()) Raise(form.on.click);
+}
+
+void FormModel::UserChoose(Control& list, int index) {
+  BusyScope busy(*this);
+  if (!list.Usable()) return;
+  if (index < 0 || index >= static_cast<int>(list.items().size())) return;
+  MoveFocus(&list);
+  list.SetListIndex(index);
+  Raise(list.on.click);
+}
+
+void FormModel::UserSpin(Control& spin, bool up) {
+  BusyScope busy(*this);
+  if (!spin.Usable()) return;
+  Raise(up ? spin.on.spinUp : spin.on.spinDown);
+}
+
+void FormModel::UserHover(Control& control) {
+  BusyScope busy(*this);
+  if (!control.Usable()) return;
+  Raise(control.on.mouseMove);
+}
+
+void FormModel::UserHoverForm(Form& form) {
+  BusyScope busy(*this);
+  if (form.loaded()) Raise(form.on.mouseMove);
+}
+
+void FormModel::UserKeyPressForm(Form& form, char32_t character) {
+  BusyScope busy(*this);
+  if (!form.loaded() || !form.on.keyPress) return;
+  int code = static_cast<int>(character);
+  form.on.keyPress(code);
+}
+
+void FormModel::UserClose(Form& form) {
+  BusyScope busy(*this);
+  if (form.loaded() && form.spec().closeBox) form.Unload();
+}
+
+}  // namespace kestrane

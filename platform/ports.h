@@ -1,0 +1,74 @@
+// The ports: what the calculator's behaviour needs from the operating system and the window
+// system besides the form model. The desktop program implements them with Qt and the file
+// system; kestrane-script implements them with scripted stand-ins.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrane {
+
+// Style numbers of a message box: buttons and icon.
+enum MessageStyle : int {
+  kMsgOkOnly = 0,
+  kMsgStop = 16,
+  kMsgExclamation = 48,
+  kMsgInformation = 64,
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A modal message box with the OK button; returns when it is closed.
+  virtual void MessageBox(std::string_view text, int style, std::string_view title) = 0;
+  // A modal input prompt; returns the answer, or the empty text on Cancel.
+  virtual std::string InputBox(std::string_view message, std::string_view title,
+                               std::string_view defaultAnswer) = 0;
+  virtual void Beep() = 0;
+};
+
+struct ScreenSize {
+  double width = 0;   // twips
+  double height = 0;  // twips
+};
+
+class System {
+ public:
+  virtual ~System() = default;
+  // The current date in the system's short date form.
+  virtual std::string ShortDate() = 0;
+  virtual ScreenSize Screen() = 0;
+  // The directory that holds the program file, without a trailing separator.
+  virtual std::string ProgramDir() = 0;
+  // The per-user configuration folder of the calculator (it may not exist yet).
+  virtual std::string UserConfigDir() = 0;
+};
+
+// Whole-file access. Paths are in the platform's own form.
+class Files {
+ public:
+  virtual ~Files() = default;
+  virtual bool Exists(const std::string& path) = 0;
+  // The file's bytes, or nothing when it does not exist or cannot be read. Reads at most
+  // maxBytes bytes.
+  virtual std::optional<std::string> Read(const std::string& path, std::size_t maxBytes) = 0;
+  // Replaces the file's content: the bytes go to a new file beside it, which is then renamed
+  // over the old one, so that a failure leaves the old file whole. False on failure.
+  virtual bool WriteReplacing(const std::string& path, std::string_view bytes) = 0;
+  // True when a new file can be created in the directory.
+  virtual bool DirWritable(const std::string& dir) = 0;
+  // Creates the directory and its parents when missing; false on failure.
+  virtual bool MakeDirs(const std::string& dir) = 0;
+  // The separator of path components ("/" or "\\").
+  virtual std::string_view Separator() = 0;
+};
+
+// Everything a program instance needs from outside.
+struct Platform {
+  Dialogs& dialogs;
+  System& system;
+  Files& files;
+};
+
+}  // namespace kestrane
