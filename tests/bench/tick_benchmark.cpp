@@ -1,0 +1,86 @@
+// Cost of one tick of the running driver timer (the load relation and the recompute): time per
+// tick, and heap allocations per tick counted by replacing the global allocator.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/support/memory_platform.h"
+#include "window/kestrane_app.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using kestrane::KestraneApp;
+using kestrane::testing::MemoryPlatform;
+
+void SetUpFeeder(KestraneApp& app) {
+  auto& model = app.model();
+  auto& dizav = model["Dizav"];
+  model.UserReplaceText(dizav["V"], "480");
+  model.UserReplaceText(dizav["A"], "100");
+  model.UserChoose(dizav["ComWS"], 9);
+  model.UserReplaceText(dizav["L"], "150");
+  model.Tick();
+  model.Tick();
+}
+
+// A tick on a steady feeder: every caption is rewritten with the text it already shows.
+void BM_SteadyTick(benchmark::State& state) {
+  MemoryPlatform memory;
+  memory.files["/prog/KT32.ini"] = "\"NEC\",0,24,7,.1\r\n";
+  auto platform = memory.platform();
+  KestraneApp app(platform);
+  app.Start();
+  SetUpFeeder(app);
+  const long long before = g_allocations.load();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(app.model().Tick());
+  }
+  const long long allocations = g_allocations.load() - before;
+  state.counters["allocs_per_tick"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_SteadyTick);
+
+// A tick after the current changed: new power, new drop, new captions.
+void BM_TickAfterCurrentChange(benchmark::State& state) {
+  MemoryPlatform memory;
+  memory.files["/prog/KT32.ini"] = "\"NEC\",0,24,7,.1\r\n";
+  auto platform = memory.platform();
+  KestraneApp app(platform);
+  app.Start();
+  SetUpFeeder(app);
+  auto& model = app.model();
+  auto& a = model["Dizav"]["A"];
+  const char* currents[] = {"100", "101"};
+  int i = 0;
+  long long allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    model.UserReplaceText(a, currents[i++ & 1]);
+    const long long before = g_allocations.load();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(model.Tick());
+    allocations += g_allocations.load() - before;
+  }
+  state.counters["allocs_per_tick"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_TickAfterCurrentChange);
+
+}  // namespace
+
+BENCHMARK_MAIN();

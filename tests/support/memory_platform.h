@@ -1,0 +1,71 @@
+// An in-memory platform for tests and benchmarks: message boxes are recorded and closed at
+// once, prompts take queued answers, files live in a map.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ports.h"
+
+namespace kestrane::testing {
+
+struct RecordedMessage {
+  std::string text;
+  int style = 0;
+  std::string title;
+};
+
+class MemoryPlatform final : public Dialogs, public System, public Files {
+ public:
+  // Dialogs
+  void MessageBox(std::string_view text, int style, std::string_view title) override {
+    messages.push_back({std::string(text), style, std::string(title)});
+  }
+  std::string InputBox(std::string_view, std::string_view, std::string_view def) override {
+    if (answers.empty()) return std::string(def);
+    std::string a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void Beep() override { ++beeps; }
+
+  // System
+  std::string ShortDate() override { return date; }
+  ScreenSize Screen() override { return screen; }
+  std::string ProgramDir() override { return programDir; }
+  std::string UserConfigDir() override { return userDir; }
+
+  // Files
+  bool Exists(const std::string& path) override { return files.count(path) != 0; }
+  std::optional<std::string> Read(const std::string& path, std::size_t maxBytes) override {
+    auto it = files.find(path);
+    if (it == files.end()) return std::nullopt;
+    return it->second.substr(0, maxBytes);
+  }
+  bool WriteReplacing(const std::string& path, std::string_view bytes) override {
+    const std::string dir = path.substr(0, path.rfind('/'));
+    if (readOnly.count(dir) != 0) return false;
+    files[path] = std::string(bytes);
+    return true;
+  }
+  bool DirWritable(const std::string& dir) override { return readOnly.count(dir) == 0; }
+  bool MakeDirs(const std::string& dir) override { return readOnly.count(dir) == 0; }
+  std::string_view Separator() override { return "/"; }
+
+  Platform platform() { return Platform{*this, *this, *this}; }
+
+  std::vector<RecordedMessage> messages;
+  std::deque<std::string> answers;
+  int beeps = 0;
+  std::string date = "01/02/2026";
+  ScreenSize screen{28800, 16200};
+  std::string programDir = "/prog";
+  std::string userDir = "/home/user/.config/kestrane";
+  std::map<std::string, std::string> files;
+  std::map<std::string, bool> readOnly;
+};
+
+}  // namespace kestrane::testing

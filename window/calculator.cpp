@@ -1,0 +1,601 @@
+#include "window/calculator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/feeder.h"
+#include "engine/number_text.h"
+#include "engine/tables.h"
+
+namespace kestrane {
+namespace {
+
+constexpr std::string_view kOutOfRangeTitle = "Out of range";
+constexpr std::string_view kOutOfRange = "Sorry you are out of this calculator range";
+constexpr std::string_view kCurrentOutOfRange = "Sorry this value is out of this calculator range";
+constexpr std::string_view kKeyboardHint = " Use keyboard arrows and Tab Key to modify values";
+
+constexpr double kCurrentLimit = 100000000;       // a current strictly greater is out of range
+constexpr double kPowerLimit = 1000000000000;     // a power strictly greater is out of range
+constexpr double kPowerPutBack = 999999999999;
+constexpr double kCurrentPutBack = 99999999;
+constexpr double kVoltageLimit = 1000000;         // reached at the value itself
+constexpr double kLengthLimit = 10000;
+
+// Small table indices kept inside their ranges whatever the record holds.
+int Index(const Number& n, int last) {
+  const double v = Val(n);
+  if (!(v > 0)) return 0;
+  if (v >= last) return last;
+  return static_cast<int>(v);
+}
+
+Color GradeColor(LoadGrade grade) {
+  switch (grade) {
+    case LoadGrade::Over:
+      return colors::kRed;
+    case LoadGrade::Heavy:
+      return colors::kWindowText;
+    case LoadGrade::Light:
+      break;
+  }
+  return colors::kGreen;
+}
+
+void AssignIfChanged(std::string& field, const std::string& value) {
+  if (field != value) field = value;
+}
+
+// The shortest plain text of a number, appended.
+void AppendNumber(std::string& out, double x, std::string& scratch) {
+  NumberToText(x, scratch);
+  out += scratch;
+}
+
+}  // namespace
+
+Calculator::Calculator(FormModel& model, Platform& platform)
+    : m_(model),
+      p_(platform),
+      dizav_(model["Dizav"]),
+      V_(dizav_["V"]),
+      A_(dizav_["A"]),
+      W_(dizav_["W"]),
+      L_(dizav_["L"]),
+      TPh_(dizav_["TPh"]),
+      SPh_(dizav_["SPh"]),
+      OptCU_(dizav_["OptCU"]),
+      OptAL_(dizav_["OptAL"]),
+      OpT_(dizav_["OpT"]),
+      ComWS_(dizav_["ComWS"]),
+      NECCommd_(dizav_["NECCommd"]),
+      CmdUnit_(dizav_["CmdUnit"]),
+      Text3_(dizav_["Text3"]),
+      Timer1_(dizav_["Timer1"]),
+      Timer2_(dizav_["Timer2"]),
+      Frame3D2_(dizav_["Frame3D2"]),
+      Frame3D3_(dizav_["Frame3D3"]),
+      Ampacit_(dizav_["Ampacit"]),
+      Ampacitf_(dizav_["Ampacitf"]),
+      VDL_(dizav_["VDL"]),
+      VDPR_(dizav_["VDPR"]),
+      FrameCS_(dizav_["FrameCS"]),
+      Label12_(dizav_["Label12"]),
+      Label8_(dizav_["Label8"]),
+      Label13_(dizav_["Label13"]),
+      Label11_(dizav_["Label11"]),
+      WireArea_(dizav_["WireArea"]),
+      Stat_(dizav_["Stat"]) {
+  scratch_.reserve(256);
+  scratch2_.reserve(256);
+  number_.reserve(64);
+  InstallHandlers();
+}
+
+void Calculator::InstallHandlers() {
+  dizav_.on.load = [this] { StartUp(); };
+  dizav_.on.unload = [this] { ShutDown(); };
+
+  Timer1_.on.timer = [this] { PowerFollowsCurrent(); };
+  Timer2_.on.timer = [this] { CurrentFollowsPower(); };
+  Text3_.on.change = [this] { RebuildMotorList(); };
+
+  V_.on.gotFocus = [this] { VoltageEnter(); };
+  A_.on.gotFocus = [this] { CurrentEnter(); };
+  W_.on.gotFocus = [this] { PowerEnter(); };
+  L_.on.gotFocus = [this] { LengthEnter(); };
+  V_.on.change = [this] { VoltageChanged(); };
+  A_.on.change = [this] { CurrentChanged(); };
+  W_.on.change = [this] { PowerChanged(); };
+  L_.on.change = [this] { LengthChanged(); };
+  V_.on.lostFocus = [this] { VoltageLeave(); };
+  W_.on.lostFocus = [this] { PowerLeave(); };
+  for (Control* field : {&V_, &A_, &W_, &L_}) {
+    field->on.keyPress = [this](int& key) { FieldKeyPress(key); };
+  }
+}
+
+void Calculator::Start() {
+  dizav_.Show();
+  if (dizav_.loaded()) V_.SetFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and shut-down
+
+void Calculator::StartUp() {
+  s_.Program = "Kestrane";
+  s_.Version = "Version 3.0";
+
+  s_.SupplyVoltage = 208;
+  V_.SetText("208");
+
+  s_.PhaseText = "3 Phase";
+  s_.RunsText = "single run of #";
+  s_.MaterialText = " Copper";
+  s_.RatingText = "Rated 90°C. ";
+  s_.ConduitText = "Installed in Magnetic conduit.";
+  s_.MotorText = "{BS}";
+
+  s_.FeederCount = 0;
+  s_.JobName = "No name";
+  s_.FeederNumber = "01";
+  s_.EditorTitle1 = "Notepad - (Untitled)";
+
+  s_.LoadCurrent = 10;
+  s_.LoadPower = 2958;
+  s_.PowerFactor = 1;
+  s_.PFIndex = 2;
+  s_.ImpedanceColumn = 0;
+  s_.WireIndex = 0;
+  s_.MotorIndex = 0;
+  s_.MotorMode = 0;
+  s_.PhaseFactor = 1.73;
+  s_.PhaseFlag = 0;
+  s_.TempCorrection = 1;
+  s_.Runs = 1;
+  s_.RatingIndex = 1;
+  s_.RunsHintShown = 0;
+  s_.InsulationIndex = 0;
+  s_.WireCountIndex = 1;
+  s_.MaterialIndex.reset();
+
+  // Centred across the screen and a third of the way down the free height; a window larger
+  // than the screen gets a negative position.
+  const ScreenSize screen = p_.system.Screen();
+  dizav_.Move(static_cast<int>(IntegerDivide(screen.width - dizav_.width(), 2)),
+              static_cast<int>(IntegerDivide(screen.height - dizav_.height(), 3)));
+
+  ComWS_.ClearItems();
+  for (std::string_view size : WireSizeList) ComWS_.AddItem(size);
+  ComWS_.SetListIndex(s_.WireIndex);
+
+  LoadConfiguration();
+}
+
+void Calculator::ShutDown() {
+  for (std::string_view name : {"About", "Phases", "EffCon"}) {
+    Form& companion = m_[name];
+    if (companion.loaded()) companion.Unload();
+  }
+}
+
+void Calculator::CenterOnCalculator(Form& form, double width, double height) {
+  const ScreenSize screen = p_.system.Screen();
+  double left = dizav_.left() + IntegerDivide(dizav_.width() - width, 2);
+  if (left <= 0) {
+    left = 0;
+  } else if (left >= screen.width - width) {
+    left = screen.width - width;
+  }
+  double top = dizav_.top() + IntegerDivide(dizav_.height() - height, 2);
+  if (top <= 0) {
+    top = 0;
+  } else if (top >= screen.height - height) {
+    top = screen.height - height;
+  }
+  form.Move(static_cast<int>(NearestInteger(left)), static_cast<int>(NearestInteger(top)));
+}
+
+void Calculator::OutOfRange(std::string_view text) {
+  p_.dialogs.MessageBox(text, kMsgExclamation, kOutOfRangeTitle);
+}
+
+void Calculator::SetStatus(std::string_view text) { Stat_.SetCaption(text); }
+
+// ---------------------------------------------------------------------------------------------
+// The recompute
+
+void Calculator::TiCommon() {
+  // Phase flag, mirrored into Text3 (a change rebuilds the motor list).
+  const bool threePhase = TPh_.value();
+  s_.PhaseFlag = threePhase ? 0 : 1;
+  Text3_.SetText(threePhase ? "0" : "1");
+
+  const bool copper = OptCU_.value();
+  if (Val(s_.SupplyVoltage) == 0 || Val(s_.LoadCurrent) == 0) {
+    // Nothing to divide by: the results keep their values, the percentage shows 0.
+    s_.PercentDrop = 0;
+  } else {
+    int wire = ComWS_.listIndex();
+    if (wire < 0) {
+      wire = 0;
+    } else if (copper && wire > 20) {
+      wire = 20;
+    } else if (OptAL_.value() && wire > 19) {
+      wire = 19;
+    }
+    wire = std::min(wire, kWireRows - 1);
+    s_.WireIndex = wire;
+
+    const int rating = Index(s_.RatingIndex, 1);
+    const int material = Index(s_.MaterialIndex, 1);
+    const bool nec = NECCommd_.caption() == "NEC";
+    const auto& code = nec ? AmpacityTableNEC : AmpacityTableCEC;
+    const int runs = s_.Runs > 0 ? s_.Runs : 1;
+    s_.BaseAmpacity =
+        static_cast<std::int16_t>(NearestInteger(AmpacityTableCEC[wire][0][rating][material]));
+    s_.AmpacityConduit = runs * static_cast<double>(code[wire][0][rating][material]);
+    s_.AmpacityFreeAir = runs * static_cast<double>(code[wire][1][rating][material]);
+
+    scratch_ = "In conduit ";
+    AppendNumber(scratch_, *s_.AmpacityConduit, number_);
+    scratch_ += " A";
+    Ampacit_.SetCaption(scratch_);
+
+    const double current = Val(s_.LoadCurrent);
+    const double loadRatio = current / *s_.AmpacityConduit;
+    const double baseRatio = current / (s_.BaseAmpacity != 0 ? s_.BaseAmpacity : 1);
+    s_.TempCorrection = TempCorrectionFor(baseRatio, copper);
+
+    const LoadGrade grade = GradeLoad(loadRatio);
+    Ampacit_.SetColor(GradeColor(grade));
+    switch (grade) {
+      case LoadGrade::Heavy:
+        s_.AmpacityNote = "{BS}    NOTE! Current over 80 percent of the wire ampacity {ENTER}";
+        break;
+      case LoadGrade::Light:
+        s_.AmpacityNote.clear();
+        break;
+      case LoadGrade::Over:
+        s_.AmpacityNote = "{BS}    !!Warning!! Current exceeds the wire ampacity {ENTER}";
+        break;
+    }
+
+    scratch_ = "(In Free Air ";
+    AppendNumber(scratch_, *s_.AmpacityFreeAir, number_);
+    scratch_ += " A)";
+    Ampacitf_.SetCaption(scratch_);
+    Ampacitf_.SetColor(GradeColor(GradeLoad(current / *s_.AmpacityFreeAir)));
+
+    s_.Impedance = static_cast<double>(
+        ImpedanceTable[wire][Index(s_.PFIndex, 2)][Index(s_.ImpedanceColumn, 3)]);
+
+    if (!IsNumericText(L_.text())) L_.SetText("0");
+    const double length = TextToNumber(L_.text());
+
+    s_.DropVolts = VoltageDrop(length, Val(s_.LengthFactor), runs, current, Val(s_.PhaseFactor),
+                               *s_.Impedance, *s_.TempCorrection);
+    const double percent = Finite(*s_.DropVolts / Val(s_.SupplyVoltage) * 100);
+    s_.PercentDrop = static_cast<float>(
+        std::clamp(percent, -static_cast<double>(std::numeric_limits<float>::max()),
+                   static_cast<double>(std::numeric_limits<float>::max())));
+  }
+
+  // Drop in volts and in percent.
+  const double drop = Val(s_.DropVolts);
+  FormatByPattern(drop, drop < 10 ? "#0.00" : drop < 50 ? "#0.0" : "#,###", scratch_);
+  VDL_.SetCaption(scratch_);
+  if (s_.PercentDrop < 10) {
+    FormatByPattern(s_.PercentDrop, "#0.00", scratch_);
+    VDPR_.SetCaption(scratch_);
+  } else if (s_.PercentDrop < 50) {
+    FormatByPattern(s_.PercentDrop, "#0.0", scratch_);
+    VDPR_.SetCaption(scratch_);
+  } else {
+    VDPR_.SetCaption("To high");
+    VDL_.SetCaption("-");
+  }
+
+  // Conduit sizes, by conductor size in copper row order.
+  s_.AreaRow = static_cast<std::int16_t>(
+      std::min(copper ? s_.WireIndex : s_.WireIndex + 1, kWireRows - 1));
+  const int wires = Index(s_.WireCountIndex, 1);
+  const int insulation = Index(s_.InsulationIndex, 2);
+  const std::string_view first = ConduitSizeTable[s_.AreaRow][wires][insulation];
+  if (OpT_.value()) {
+    s_.InsulationText = "For thin PVC insulation with nylon jacket wires.";
+  } else {
+    s_.InsulationText = "For XLPE or standard PVC insulation wires.";
+  }
+  if (first != "NA") {
+    const int n = wires + 2;
+    const std::string& size = ComWS_.text();
+    scratch_ = "Minimum Conduit Size for #";
+    scratch_ += size;
+    FrameCS_.SetCaption(scratch_);
+
+    scratch_ = "For ";
+    AppendNumber(scratch_, n, number_);
+    scratch_ += " Wires - ";
+    Label12_.SetCaption(scratch_);
+    scratch_ = first;
+    scratch_ += '"';
+    Label8_.SetCaption(scratch_);
+    scratch2_ = "Minimum Conduit Size for ";
+    AppendNumber(scratch2_, n, number_);
+    scratch2_ += " #";
+    scratch2_ += size;
+    scratch2_ += " is ";
+    scratch2_ += Label8_.caption();
+    AssignIfChanged(s_.ConduitSizeText3, scratch2_);
+
+    const std::string_view second = ConduitSizeTable[s_.AreaRow][wires + 1][insulation];
+    scratch_ = "For ";
+    AppendNumber(scratch_, n + 1, number_);
+    scratch_ += " Wires - ";
+    Label13_.SetCaption(scratch_);
+    scratch_ = second;
+    scratch_ += '"';
+    Label11_.SetCaption(scratch_);
+    if (s_.MotorText.empty() || s_.MotorText == "{BS}") {
+      scratch2_ = "Minimum Conduit Size for ";
+      AppendNumber(scratch2_, n + 1, number_);
+      scratch2_ += " #";
+      scratch2_ += size;
+      scratch2_ += " is ";
+      scratch2_ += Label11_.caption();
+      AssignIfChanged(s_.ConduitSizeText4, scratch2_);
+    } else {
+      s_.ConduitSizeText4 = "{BS}";
+    }
+  } else {
+    FrameCS_.SetCaption("Minimum Conduit Size - Data not available.");
+    Label12_.SetCaption("");
+    Label8_.SetCaption("");
+    Label13_.SetCaption("");
+    Label11_.SetCaption("");
+    s_.ConduitSizeText3 = "{BS}";
+    s_.ConduitSizeText4 = "{BS}";
+    s_.InsulationText = "{BS}";
+  }
+
+  // Conductor area.
+  s_.WireAreaSqIn = WireAreaTable[s_.AreaRow];
+  scratch_ = "Wire Area = ";
+  if (CmdUnit_.caption() == "FT") {
+    FormatByPattern(*s_.WireAreaSqIn, "0.####", number_);
+    scratch_ += number_;
+    scratch_ += " sq.in";
+  } else {
+    s_.WireAreaMm2 = static_cast<float>(645.16 * *s_.WireAreaSqIn);
+    FormatByPattern(s_.WireAreaMm2, "###.##", number_);
+    scratch_ += number_;
+    scratch_ += " mm2";
+  }
+  WireArea_.SetCaption(scratch_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load relations
+
+void Calculator::CurrentDrives() {
+  Timer2_.SetTimerEnabled(false);
+  Timer1_.SetTimerEnabled(true);
+}
+
+void Calculator::PowerDrives() {
+  Timer1_.SetTimerEnabled(false);
+  Timer2_.SetTimerEnabled(true);
+}
+
+void Calculator::PowerFollowsCurrent() {
+  if (IsNumericText(V_.text())) {
+    s_.SupplyVoltage = TextToNumber(V_.text());
+    const double u = *s_.SupplyVoltage;
+    const double current = Val(s_.LoadCurrent);
+    const double pf = Val(s_.PowerFactor);
+    const bool single = SPh_.value();
+    Frame3D3_.SetCaption(single ? "Power = U * I * PF" : "Power = 1.73 * U * I * PF");
+    Frame3D2_.SetCaption(Val(s_.MotorMode) == 0 ? "Current ( I )"
+                                                 : "Motor Full Load Current ( I )");
+    const double power =
+        Finite(single ? u * current * pf : (kThreePhaseFactor * u) * current * pf);
+    s_.LoadPower = power;
+    if (current > kCurrentLimit || power > kPowerLimit) {
+      OutOfRange(kOutOfRange);
+      s_.LoadPower = kPowerPutBack;
+      // With no voltage or power factor there is nothing to divide by: the current stays.
+      const double divisor = single ? u * pf : kThreePhaseFactor * u * pf;
+      if (divisor != 0) {
+        const double derived = kPowerPutBack / divisor - 1;
+        if (std::isfinite(derived)) s_.LoadCurrent = derived;
+      }
+      A_.SetText(FormatByPattern(Val(s_.LoadCurrent), "#,###,###,###"));
+      // The power put back, whatever the change handling of A left in the record.
+      W_.SetText(FormatByPattern(kPowerPutBack, "###,###,###,###"));
+      PowerDrives();
+      W_.SetFocus();
+    } else {
+      FormatByPattern(power, power < 1 ? "general number" : power < 100 ? "##.00" : "###,###",
+                      scratch_);
+      W_.SetText(scratch_);
+    }
+  }
+  TiCommon();
+}
+
+void Calculator::CurrentFollowsPower() {
+  const double pf = Val(s_.PowerFactor);
+  if (s_.LoadPower.has_value() && Val(s_.SupplyVoltage) * pf != 0) {
+    if (IsNumericText(V_.text())) s_.SupplyVoltage = TextToNumber(V_.text());
+    if (!W_.text().empty() && W_.text() != ".") {
+      s_.LoadPower = TextToNumber(W_.text());
+      const double u = Val(s_.SupplyVoltage);
+      const double power = *s_.LoadPower;
+      const bool single = SPh_.value();
+      Frame3D2_.SetCaption(single ? "Current = P / (U * PF)" : "Current = P / (1.73 * U * PF)");
+      Frame3D3_.SetCaption("Power (P)");
+      const double divisor = single ? u * pf : (kThreePhaseFactor * u) * pf;
+      if (divisor != 0) {
+        const double derived = power / divisor;
+        // A quotient beyond any double is out of range like any current above the limit.
+        s_.LoadCurrent = std::isfinite(derived) ? derived : kCurrentLimit * 2;
+      }
+      if (Val(s_.LoadCurrent) > kCurrentLimit) {
+        OutOfRange(kCurrentOutOfRange);
+        s_.LoadCurrent = kCurrentPutBack;
+        s_.LoadPower = Finite(single ? u * kCurrentPutBack * pf - 1
+                                     : kThreePhaseFactor * u * kCurrentPutBack * pf - 1);
+        W_.SetText(FormatByPattern(*s_.LoadPower, "###,###,###,###"));
+        A_.SetText(FormatByPattern(kCurrentPutBack, "###,###,###"));
+        CurrentDrives();
+        A_.SetFocus();
+      }
+      const double current = Val(s_.LoadCurrent);
+      FormatByPattern(current,
+                      current < 1     ? "0.##########"
+                      : current < 100 ? "##.00"
+                                      : "###,###",
+                      scratch_);
+      A_.SetText(scratch_);
+    }
+  }
+  TiCommon();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Motor list
+
+void Calculator::RebuildMotorList() {
+  Control& list = dizav_["ComHP"];
+  if (Text3_.text() == "0") {
+    s_.MotorText.clear();
+    list.ClearItems();
+    for (std::string_view motor : ThreePhaseMotorList) list.AddItem(motor);
+  } else if (Text3_.text() == "1") {
+    s_.MotorText.clear();
+    list.ClearItems();
+    for (std::string_view motor : SinglePhaseMotorList) list.AddItem(motor);
+  }
+}
+
+void Calculator::EndMotorMode() {
+  RebuildMotorList();
+  s_.MotorMode = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry fields
+
+void Calculator::SelectByValueRule(Control& field, double value) {
+  if (value > 0 && value < 1) {
+    field.SetSelection(2, Utf8Length(field.text()) - 2);
+  } else {
+    field.SelectAll();
+  }
+}
+
+void Calculator::VoltageEnter() {
+  EndMotorMode();
+  V_.SelectAll();
+  CurrentDrives();
+}
+
+void Calculator::CurrentEnter() {
+  SelectByValueRule(A_, Val(s_.LoadCurrent));
+  CurrentDrives();
+  EndMotorMode();
+}
+
+void Calculator::PowerEnter() {
+  W_.SelectAll();
+  PowerDrives();
+  EndMotorMode();
+}
+
+void Calculator::LengthEnter() {
+  SelectByValueRule(L_, TextToNumber(L_.text()));
+  SetStatus(kKeyboardHint);
+}
+
+void Calculator::VoltageChanged() {
+  const std::string& text = V_.text();
+  if (!text.empty() && text != "." && IsNumericText(text)) {
+    s_.SupplyVoltage = TextToNumber(text);
+    s_.LoadPower = IsNumericText(W_.text()) ? TextToNumber(W_.text()) : 0;
+    CurrentDrives();
+    if (*s_.SupplyVoltage >= kVoltageLimit) {
+      OutOfRange(kOutOfRange);
+      s_.SupplyVoltage = 999999;
+      V_.SetText("999,999");
+    }
+  } else {
+    s_.SupplyVoltage = 0;
+    W_.SetText("0");
+    Timer1_.SetTimerEnabled(false);
+  }
+}
+
+void Calculator::CurrentChanged() {
+  const std::string& text = A_.text();
+  if (text != "." && !text.empty() && IsNumericText(text)) {
+    s_.LoadCurrent = TextToNumber(text);
+    s_.LoadPower = IsNumericText(W_.text()) ? TextToNumber(W_.text()) : 0;
+  } else {
+    s_.LoadCurrent = 0;
+    s_.LoadPower = 0;
+    W_.SetText("0");
+  }
+}
+
+void Calculator::PowerChanged() {
+  if (IsNumericText(W_.text())) {
+    s_.LoadPower = LeadingNumber(W_.text());
+  } else {
+    W_.SetText("");
+    PowerEnter();
+  }
+  if (W_.text() == "." || V_.text().empty()) return;
+  s_.LoadPower = LeadingNumber(W_.text());
+  if (*s_.LoadPower >= kPowerLimit) {
+    OutOfRange(kOutOfRange);
+    s_.LoadPower = kPowerPutBack;
+    W_.SetText(NumberToText(kPowerPutBack));
+    W_.SetText(FormatByPattern(kPowerPutBack, "###,###,###,###"));
+    PowerDrives();
+  }
+}
+
+void Calculator::LengthChanged() {
+  const std::string& text = L_.text();
+  if (!IsNumericText(text)) return;
+  if (text == "." || text.empty() || TextToNumber(text) < kLengthLimit) return;
+  OutOfRange(kOutOfRange);
+  L_.SetText("9999");
+  LengthEnter();
+}
+
+void Calculator::VoltageLeave() {
+  const double u = Val(s_.SupplyVoltage);
+  V_.SetText(FormatByPattern(u, u < 1 ? "fixed" : "###,###"));
+}
+
+void Calculator::PowerLeave() {
+  if (LeadingNumber(W_.text()) == 0) return;
+  const double power = TextToNumber(W_.text());
+  s_.LoadPower = power;
+  W_.SetText(FormatByPattern(power, power < 10    ? "#,###.###"
+                                    : power < 100 ? "#,###.#"
+                                                  : "#,###"));
+}
+
+void Calculator::FieldKeyPress(int& keyAscii) {
+  if (keyAscii == kKeyEnter) {
+    keyAscii = 0;
+    p_.dialogs.Beep();
+  }
+}
+
+}  // namespace kestrane

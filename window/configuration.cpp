@@ -1,0 +1,90 @@
+// Reading the configuration file at start-up, and its restore when it is missing or damaged.
+#include "config/config_file.h"
+#include "window/calculator.h"
+
+namespace kestrane {
+namespace {
+
+constexpr std::string_view kFileName = "KT32.ini";
+
+// Where "KT32.ini" lives: in the program's directory for a portable copy (the directory can be
+// written, or it holds the file and the user has none of their own); otherwise in the per-user
+// configuration folder, created when missing. An installed program's directory is read-only,
+// and a file there could never be restored or kept.
+std::string ConfigurationDir(Platform& p) {
+  Files& files = p.files;
+  const std::string programDir = p.system.ProgramDir();
+  const std::string userDir = p.system.UserConfigDir();
+  const std::string sep(files.Separator());
+  if (files.DirWritable(programDir)) return programDir;
+  if (files.Exists(programDir + sep + std::string(kFileName)) &&
+      !files.Exists(userDir + sep + std::string(kFileName))) {
+    return programDir;
+  }
+  files.MakeDirs(userDir);
+  return userDir;
+}
+
+}  // namespace
+
+void Calculator::LoadConfiguration() {
+  Files& files = p_.files;
+  const std::string sep(files.Separator());
+  const std::string dir = ConfigurationDir(p_);
+  s_.Mypathname = dir;
+  s_.Myfilename = dir + sep + std::string(kFileName);
+
+  if (std::optional<ConfigRecord> record = ReadConfigFile(files, s_.Myfilename)) {
+    s_.Country = record->Country;
+    s_.metric = record->metric;
+    s_.HDAY = record->HDAY;
+    s_.DWEEK = record->DWEEK;
+    s_.EDOLL = record->EDOLL;
+    NECCommd_.SetCaption(s_.Country == "NEC" ? "NEC" : "CEC");
+    if (s_.metric == 1) {
+      CmdUnit_.SetCaption("m");
+      s_.LengthFactor = 1;
+    } else {
+      CmdUnit_.SetCaption("FT");
+      s_.LengthFactor = 0.3048;
+    }
+    return;
+  }
+
+  // Restore: tell the user, start with the initial values and write a fresh file. The restored
+  // unit takes effect at the next start; until then the unit shown stays.
+  p_.dialogs.MessageBox(
+      "Initiation file \"KT32.ini\" was altered, erased or is not valid.\n"
+      "The file will be restored with initial values",
+      kMsgExclamation, "Invalid Initialization file");
+  NECCommd_.SetCaption("CEC");
+  const ConfigRecord initial = InitialConfigRecord();
+  s_.Country = initial.Country;
+  s_.metric = initial.metric;
+  s_.HDAY = initial.HDAY;
+  s_.DWEEK = initial.DWEEK;
+  s_.EDOLL = initial.EDOLL;
+  s_.LengthFactor = CmdUnit_.caption() == "FT" ? 0.3048 : 1;
+  s_.Mypathname = dir;
+  s_.Myfilename = dir + sep + std::string(kFileName);
+  bool written = WriteConfigFile(files, s_.Myfilename, initial);
+  if (!written) {
+    // A damaged file in a read-only program directory: keep the user's copy instead.
+    const std::string userDir = p_.system.UserConfigDir();
+    const std::string userFile = userDir + sep + std::string(kFileName);
+    if (dir != userDir && files.MakeDirs(userDir) && WriteConfigFile(files, userFile, initial)) {
+      s_.Mypathname = userDir;
+      s_.Myfilename = userFile;
+      written = true;
+    }
+  }
+  if (!written) {
+    p_.dialogs.MessageBox(
+        "The configuration file \"" + s_.Myfilename +
+            "\" could not be written.\nThe calculator starts with the initial values; "
+            "changes to the configuration will not be kept.",
+        kMsgExclamation, "Kestrane");
+  }
+}
+
+}  // namespace kestrane

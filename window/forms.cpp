@@ -1,0 +1,264 @@
+#include "window/forms.h"
+
+#include <array>
+
+namespace kestrane {
+namespace {
+
+using K = ControlKind;
+namespace c = colors;
+
+ControlSpec Make(std::string_view name, K kind, std::string_view container, int left, int top,
+                 int width, int height, std::string_view text = {}) {
+  ControlSpec s;
+  s.name = name;
+  s.kind = kind;
+  s.container = container;
+  s.left = left;
+  s.top = top;
+  s.width = width;
+  s.height = height;
+  s.text = text;
+  return s;
+}
+
+ControlSpec With(ControlSpec s, Color color) {
+  s.color = color;
+  return s;
+}
+
+ControlSpec Selected(ControlSpec s) {
+  s.value = true;
+  return s;
+}
+
+ControlSpec Hidden(ControlSpec s) {
+  s.visible = false;
+  return s;
+}
+
+ControlSpec MaxLength(ControlSpec s, int n) {
+  s.maxLength = n;
+  return s;
+}
+
+ControlSpec Entry(std::string_view name, std::string_view container, int left, int top, int width,
+                  int height, std::string_view text, int maxLength = 0) {
+  ControlSpec s = Make(name, K::TextBox, container, left, top, width, height, text);
+  s.maxLength = maxLength;
+  s.backColor = c::kScrollBar;
+  return s;
+}
+
+ControlSpec Timer(std::string_view name, bool running) {
+  ControlSpec s = Make(name, K::Timer, {}, 0, 0, 0, 0);
+  s.interval = 50;
+  s.enabled = running;
+  return s;
+}
+
+ControlSpec Font(ControlSpec s, float size, bool bold) {
+  s.fontSize = size;
+  s.bold = bold;
+  return s;
+}
+
+// The calculator window. Frames first, so that their contents can name them.
+const std::array kDizavControls = {
+    // column 1
+    Make("Frame3D13", K::Frame, {}, 150, 90, 1515, 855, "System"),
+    Selected(Make("TPh", K::OptionButton, "Frame3D13", 120, 240, 1300, 255, "3 - Phase")),
+    Make("SPh", K::OptionButton, "Frame3D13", 120, 510, 1300, 255, "1 - Phase"),
+    Make("Frame3D4", K::Frame, {}, 150, 975, 1515, 855, "Power Factor (PF)"),
+    Selected(Make("OptPF1", K::OptionButton, "Frame3D4", 120, 240, 640, 255, "1.0")),
+    Make("OptPF09", K::OptionButton, "Frame3D4", 780, 240, 640, 255, "0.9"),
+    Make("OptPF08", K::OptionButton, "Frame3D4", 120, 510, 640, 255, "0.8"),
+    Make("Frame3D16", K::Frame, {}, 150, 1875, 1515, 855, "Motor Input"),
+    [] {
+      ControlSpec s = Make("ComHP", K::DropDownList, "Frame3D16", 120, 330, 1275, 315);
+      s.backColor = c::kScrollBar;
+      return s;
+    }(),
+    Make("FrameCS", K::Frame, {}, 150, 2790, 4320, 855, "Minimum Conduit Size"),
+    Selected(Make("OpRRW", K::OptionButton, "FrameCS", 120, 240, 2460, 255,
+                  "XLPE or standard PVC insulation")),
+    Make("OpT", K::OptionButton, "FrameCS", 120, 510, 2460, 255,
+         "Thin PVC insulation, Nylon Jacket"),
+    Make("Label12", K::Label, "FrameCS", 2640, 240, 1020, 255, "For 3 Wires"),
+    Make("Label13", K::Label, "FrameCS", 2640, 510, 1020, 255, "For 4 Wires"),
+    Make("Label8", K::Label, "FrameCS", 3660, 240, 540, 255, "cs"),
+    Make("Label11", K::Label, "FrameCS", 3660, 510, 540, 255, "cs"),
+    With(Make("Line2", K::Line, "FrameCS", 3660, 480, 540, 15), c::kGrey),
+    With(Make("Line3", K::Line, "FrameCS", 3660, 750, 540, 15), c::kGrey),
+    // column 2
+    Make("Frame3D1", K::Frame, {}, 1710, 90, 2775, 855, "Voltage (U) (Phase to Phase)"),
+    Entry("V", "Frame3D1", 120, 330, 1980, 315, "208"),
+    Make("VS", K::SpinButton, "Frame3D1", 2130, 300, 255, 375),
+    With(Make("Label1", K::Label, "Frame3D1", 2430, 360, 300, 255, "V"), c::kWhite),
+    Make("Frame3D2", K::Frame, {}, 1710, 975, 2775, 855, "Current ( I )"),
+    Entry("A", "Frame3D2", 120, 330, 1980, 315, "10.0", 11),
+    Make("AS", K::SpinButton, "Frame3D2", 2130, 300, 255, 375),
+    With(Make("Label3", K::Label, "Frame3D2", 2430, 360, 300, 255, "A"), c::kWhite),
+    Make("Frame3D3", K::Frame, {}, 1710, 1875, 2775, 855, "Power"),
+    Entry("W", "Frame3D3", 120, 330, 1980, 315, ""),
+    Make("PS", K::SpinButton, "Frame3D3", 2130, 300, 255, 375),
+    With(Make("VA", K::Label, "Frame3D3", 2430, 360, 330, 255, "VA"), c::kWhite),
+    // column 3
+    Make("Frame3D10", K::Frame, {}, 4650, 90, 1560, 855, "Voltage drop (Vd)"),
+    Make("VDL", K::Label, "Frame3D10", 120, 330, 1050, 315, "vd"),
+    With(Make("Label9", K::Label, "Frame3D10", 1230, 360, 270, 255, "V"), c::kWhite),
+    Make("Frame3D12", K::Frame, {}, 4650, 975, 1560, 855, "Wire Material"),
+    Selected(Make("OptCU", K::OptionButton, "Frame3D12", 120, 240, 1350, 255, "Copper")),
+    Make("OptAL", K::OptionButton, "Frame3D12", 120, 510, 1350, 255, "Aluminum"),
+    Make("Frame3D9", K::Frame, {}, 4650, 1875, 1560, 855, "Wire Rating"),
+    Make("Opt75C", K::OptionButton, "Frame3D9", 120, 240, 1350, 255, "75°C (167°F)"),
+    Selected(Make("Opt90C", K::OptionButton, "Frame3D9", 120, 510, 1350, 255, "90°C (194°F)")),
+    Make("Frame3D7", K::Frame, {}, 4650, 2790, 1560, 855, "Conduit/Armour"),
+    Selected(Make("OptMAG", K::OptionButton, "Frame3D7", 120, 240, 1350, 255, "Magnetic")),
+    Make("OptNONM", K::OptionButton, "Frame3D7", 120, 510, 1350, 255, "Non-Magnetic"),
+    Make("Frame3D15", K::Frame, {}, 4650, 3690, 3930, 570,
+         "Number of parallel conduit (feeder) runs"),
+    Selected(Make("OptionNOR1", K::OptionButton, "Frame3D15", 150, 255, 540, 240, "1")),
+    Make("OptionNOF2", K::OptionButton, "Frame3D15", 780, 255, 540, 240, "2"),
+    Make("OptionNOF3", K::OptionButton, "Frame3D15", 1410, 255, 540, 240, "3"),
+    Make("OptionNOF4", K::OptionButton, "Frame3D15", 2040, 255, 540, 240, "4"),
+    Make("OptionNOF5", K::OptionButton, "Frame3D15", 2670, 255, 540, 240, "5"),
+    Make("OptionNOF6", K::OptionButton, "Frame3D15", 3300, 255, 540, 240, "6"),
+    // column 4
+    Make("Frame3D11", K::Frame, {}, 6285, 90, 2310, 855, "Percent of Vd"),
+    Make("VDPR", K::Label, "Frame3D11", 120, 330, 1380, 315, "To high"),
+    With(Make("Label10", K::Label, "Frame3D11", 1560, 360, 300, 255, "%"), c::kWhite),
+    Make("VDPS", K::SpinButton, "Frame3D11", 1935, 300, 255, 375),
+    Make("Frame3D8", K::Frame, {}, 6285, 975, 2310, 855, "Feeder Length "),
+    Entry("L", "Frame3D8", 120, 330, 1140, 315, "10", 6),
+    Make("LS", K::SpinButton, "Frame3D8", 1290, 300, 255, 375),
+    Make("CmdUnit", K::PushButton, "Frame3D8", 1590, 300, 600, 375, "FT"),
+    Make("Frame3D14", K::Frame, {}, 6285, 1890, 2310, 855, "Max. Ampacity"),
+    Make("NECCommd", K::PushButton, "Frame3D14", 90, 270, 570, 330, "NEC"),
+    Make("AmpS", K::SpinButton, "Frame3D14", 690, 240, 255, 375),
+    With(Make("Ampacit", K::Label, "Frame3D14", 975, 225, 1305, 255, "15"), c::kWindowText),
+    With(Make("Ampacitf", K::Label, "Frame3D14", 975, 495, 1305, 255, "15"), c::kGrey),
+    Make("Frame3D6", K::Frame, {}, 6285, 2790, 2310, 855, "Wire Size"),
+    With(Make("WireArea", K::Label, "Frame3D6", 120, 225, 2100, 255, "ConductorArea"), c::kWhite),
+    [] {
+      ControlSpec s = Make("ComWS", K::ComboBox, "Frame3D6", 120, 480, 2070, 315);
+      s.color = c::kDarkRed;
+      s.backColor = c::kScrollBar;
+      return s;
+    }(),
+    // outside the groups
+    Make("CmdAbout", K::PushButton, {}, 168, 3708, 1920, 264, "About"),
+    Make("CmdPrint", K::PushButton, {}, 2208, 3708, 2268, 276, "Paste to Notepad"),
+    Hidden(Make("FeedNoLabel", K::Frame, {}, 2220, 3990, 2250, 615,
+                "        Prompt for feeder name")),
+    Hidden(Make("FeedNo", K::TextBox, "FeedNoLabel", 120, 270, 2010, 285, "01")),
+    Hidden(Selected(Make("Prompt", K::CheckBox, "FeedNoLabel", 90, 0, 240, 240))),
+    Make("Command1", K::PushButton, {}, 4656, 4368, 2592, 264, "Feeder Efficiency Tip"),
+    Make("Command2", K::PushButton, {}, 7308, 4368, 1272, 264, "Configuration"),
+    Make("Stat", K::StatusPanel, {}, 0, 4665, 8685, 270),
+    With(Make("Line1", K::Line, {}, 4560, 0, 15, 5028), c::kButtonShadow),
+    Make("Label5", K::Label, {}, 4464, 60, 108, 2772),
+    Make("Label6", K::Label, {}, 8568, 84, 108, 3552),
+    Timer("Timer1", true),
+    Timer("Timer2", false),
+    Make("Text3", K::TextBox, {}, 2540, 5450, 940, 310, "Text3"),
+    Hidden(Make("TiCommon", K::Label, {}, 1140, 5040, 2532, 228)),
+};
+
+// The configuration dialog.
+const std::array kEffConControls = {
+    Make("NECcheck", K::CheckBox, {}, 420, 168, 300, 300),
+    Make("Label6", K::Label, {}, 840, 84, 3900, 420,
+         "Check to start the calculator with CEC (Canadian Electrical Code) Ampacity tables."),
+    Make("System", K::CheckBox, {}, 420, 588, 300, 300),
+    Make("Label1", K::Label, {}, 840, 588, 3900, 255,
+         "Check to start the calculator in metric system"),
+    With(Make("Line1", K::Line, {}, 0, 1008, 4950, 30), c::kGreen),
+    Make("Label5", K::Label, {}, 168, 1176, 4600, 255,
+         "When calculating energy lost in feeder assume the following :"),
+    With(MaxLength(Make("Text1", K::TextBox, {}, 168, 1596, 600, 288, "24"), 4), c::kWindowText),
+    Make("Label2", K::Label, {}, 840, 1626, 3900, 255, "Hours per day operation"),
+    With(MaxLength(Make("Text2", K::TextBox, {}, 168, 1932, 600, 288, "7"), 4), c::kWindowText),
+    Make("Label3", K::Label, {}, 840, 1962, 3900, 255,
+         "Days a week operation (52 weeks in a year)"),
+    With(MaxLength(Make("Text3", K::TextBox, {}, 168, 2268, 600, 288, "0.0100"), 8),
+         c::kWindowText),
+    Make("Label4", K::Label, {}, 840, 2298, 3900, 255,
+         "Energy cost per one (1) kWhr (Show value in $)"),
+    Make("Command1", K::PushButton, {}, 168, 2688, 2364, 264, "Save Configuration Changes"),
+    Make("Command2", K::PushButton, {}, 2688, 2688, 1944, 264, "Cancel"),
+};
+
+// The disclaimer.
+const std::array kDisclControls = {
+    With(Make("Line1", K::Line, {}, 0, 350, 8520, 60), c::kButtonShadow),
+    Make("Command3", K::PushButton, {}, 3492, 6000, 1032, 312, " OK"),
+};
+
+// The phase-system picker.
+const std::array kPhasesControls = {
+    [] {
+      ControlSpec s = Make("Panel3ph", K::Panel, {}, 168, 168, 5388, 1692);
+      s.backColor = c::kScrollBar;
+      return s;
+    }(),
+    Make("Picture1", K::Picture, "Panel3ph", 84, 84, 2430, 1830),
+    Font(Make("Label2", K::Label, "Panel3ph", 2184, 180, 2952, 252, "3 - Phase system"), 8.25f,
+         true),
+    Make("Label1", K::Label, "Panel3ph", 2184, 420, 2952, 1032,
+         "The voltage drop calculated will represent a drop along the phase (hot) wires of a "
+         "balanced three, or four wire system."),
+    [] {
+      ControlSpec s = Make("Panel1ph", K::Panel, {}, 168, 2016, 5388, 1692);
+      s.backColor = c::kScrollBar;
+      return s;
+    }(),
+    Make("Picture2", K::Picture, "Panel1ph", 84, 84, 2430, 1830),
+    Font(Make("Label3", K::Label, "Panel1ph", 2184, 180, 3120, 252, "1 - Phase system"), 8.25f,
+         true),
+    Make("Label4", K::Label, "Panel1ph", 2184, 420, 3120, 1032,
+         "The voltage drop calculated will represent a drop between the phase to phase or phase "
+         "to neutral wire of a two wire system."),
+};
+
+// The About window.
+const std::array kAboutControls = {
+    Font(Make("Lbl_Program", K::Label, {}, 420, 48, 3804, 396), 12.0f, true),
+    Make("Lbl_Version", K::Label, {}, 420, 468, 3804, 240),
+    Make("Command3", K::PushButton, {}, 420, 2352, 588, 312, "OK"),
+    Make("Command2", K::PushButton, {}, 3360, 2352, 936, 312, "Read Me"),
+};
+
+FormSpec MakeForm(std::string_view name, std::string_view caption, int width, int height,
+                  int clientWidth, int clientHeight, std::span<const ControlSpec> controls,
+                  bool minimizeBox, bool closeBox, bool modalDialog) {
+  FormSpec f;
+  f.name = name;
+  f.caption = caption;
+  f.width = width;
+  f.height = height;
+  f.clientWidth = clientWidth;
+  f.clientHeight = clientHeight;
+  f.controls = controls;
+  f.minimizeBox = minimizeBox;
+  f.closeBox = closeBox;
+  f.modalDialog = modalDialog;
+  return f;
+}
+
+const std::array kForms = {
+    MakeForm("Dizav", "Kestrane - Three Conductors in Cable or Conduit  - AC - 60Hz", 8745, 5160,
+             8685, 4935, kDizavControls, true, true, false),
+    MakeForm("EffCon", "Calculator configuration", 4950, 3165, 4890, 2775, kEffConControls, false,
+             true, false),
+    MakeForm("Discl", "Kestrane", 8520, 6420, 8460, 6030, kDisclControls, false, false, true),
+    MakeForm("Phases", "Click on the applicable picture to select", 5730, 3930, 5670, 3540,
+             kPhasesControls, false, false, false),
+    MakeForm("About", "About", 4710, 2835, 4650, 2445, kAboutControls, false, true, false),
+};
+
+}  // namespace
+
+std::span<const FormSpec> KestraneForms() { return kForms; }
+
+}  // namespace kestrane
