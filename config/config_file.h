@@ -23,11 +23,11 @@ struct NumberOrText {
 };
 
 struct ConfigRecord {
-  std::string Country;  // "NEC" selects the NEC tables; anything else CEC
+  std::string Country;      // "NEC" selects the NEC tables; anything else CEC
   std::int16_t metric = 0;  // 1 = start in metres
-  NumberOrText HDAY;   // operating hours per day
-  NumberOrText DWEEK;  // operating days per week
-  float EDOLL = 0;     // energy cost, dollars per kWh
+  NumberOrText HDAY;        // operating hours per day
+  NumberOrText DWEEK;       // operating days per week
+  float EDOLL = 0;          // energy cost, dollars per kWh
   bool operator==(const ConfigRecord&) const = default;
 };
 

@@ -19,11 +19,11 @@ LoadGrade GradeLoad(double loadRatio) {
   return LoadGrade::Light;
 }
 
-double VoltageDrop(double length, double lengthFactor, int runs, double current,
-                   double phaseFactor, double impedance, double correction) {
+double VoltageDrop(double length, double lengthFactor, int runs, double current, double phaseFactor,
+                   double impedance, double correction) {
   const double s = static_cast<double>(static_cast<float>(1.0 / runs));
-  return Finite(length * (lengthFactor * (s * (current * (phaseFactor * (impedance * correction))))) /
-                1000);
+  return Finite(length *
+                (lengthFactor * (s * (current * (phaseFactor * (impedance * correction))))) / 1000);
 }
 
 double Finite(double x) {

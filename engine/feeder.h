@@ -15,8 +15,8 @@ LoadGrade GradeLoad(double loadRatio);
 
 // Voltage drop in volts, multiplied in this order: length x (metres per unit x (1/runs in
 // single precision x (current x (phase factor x (impedance x correction))))) / 1000.
-double VoltageDrop(double length, double lengthFactor, int runs, double current,
-                   double phaseFactor, double impedance, double correction);
+double VoltageDrop(double length, double lengthFactor, int runs, double current, double phaseFactor,
+                   double impedance, double correction);
 
 // x when finite; the largest finite value of its sign on overflow; 0 for NaN.
 double Finite(double x);

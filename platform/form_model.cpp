@@ -26,7 +26,9 @@ std::string ColorToText(Color color) {
 
 namespace {
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
 
 bool IsTextKind(ControlKind kind) {
   return kind == ControlKind::TextBox || kind == ControlKind::ComboBox ||
@@ -87,7 +89,9 @@ Control::Control(Form& form, const ControlSpec& spec)
   ResetToDesign();
 }
 
-FormModel& Control::model() const { return form_.model(); }
+FormModel& Control::model() const {
+  return form_.model();
+}
 
 void Control::ResetToDesign() {
   text_.clear();
@@ -142,9 +146,13 @@ bool Control::CanFocus() const {
   }
 }
 
-bool Control::HasFocus() const { return model().focus() == this; }
+bool Control::HasFocus() const {
+  return model().focus() == this;
+}
 
-void Control::RaiseChange() { model().Raise(on.change); }
+void Control::RaiseChange() {
+  model().Raise(on.change);
+}
 
 void Control::SetText(std::string_view text) {
   if (text_ == text) return;
@@ -255,7 +263,9 @@ void Control::SetSelection(int start, int length) {
   Touch();
 }
 
-void Control::SelectAll() { SetSelection(0, Utf8Length(text_)); }
+void Control::SelectAll() {
+  SetSelection(0, Utf8Length(text_));
+}
 
 void Control::Move(int left, int top) {
   if (left_ == left && top_ == top) return;
@@ -271,7 +281,9 @@ void Control::Resize(int width, int height) {
   Touch();
 }
 
-void Control::SetFocus() { model().MoveFocus(this); }
+void Control::SetFocus() {
+  model().MoveFocus(this);
+}
 
 void Control::ClearItems() {
   items_.clear();

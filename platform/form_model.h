@@ -70,13 +70,13 @@ struct ControlSpec {
   ControlKind kind;
   std::string_view container;  // the frame or panel it sits in; empty: the form itself
   int left = 0, top = 0, width = 0, height = 0;  // twips, relative to the container
-  std::string_view text;       // caption, or text of a text box or list
-  Color color = colors::kWindowText;  // text colour
+  std::string_view text;                         // caption, or text of a text box or list
+  Color color = colors::kWindowText;             // text colour
   bool visible = true;
   bool enabled = true;
-  bool value = false;    // option button selected, check box ticked
-  int maxLength = 0;     // longest typed text of a text box; 0: no limit
-  int interval = 0;      // timer interval, ms
+  bool value = false;  // option button selected, check box ticked
+  int maxLength = 0;   // longest typed text of a text box; 0: no limit
+  int interval = 0;    // timer interval, ms
   float fontSize = 8.25f;
   bool bold = false;
   Color backColor = colors::kButtonFace;
@@ -86,7 +86,7 @@ struct ControlSpec {
 struct FormSpec {
   std::string_view name;
   std::string_view caption;
-  int width = 0, height = 0;  // outer size, twips
+  int width = 0, height = 0;              // outer size, twips
   int clientWidth = 0, clientHeight = 0;  // the area the controls are placed in, twips
   std::span<const ControlSpec> controls;
   bool minimizeBox = false;
@@ -180,8 +180,8 @@ class Control {
     std::function<void()> mouseMove;  // pointer moves over it
     std::function<void()> spinUp;
     std::function<void()> spinDown;
-    std::function<void()> timer;                   // tick of an enabled timer
-    std::function<void(int& keyAscii)> keyPress;   // may set the code to 0 to discard it
+    std::function<void()> timer;                  // tick of an enabled timer
+    std::function<void(int& keyAscii)> keyPress;  // may set the code to 0 to discard it
     std::function<void(int keyCode, int shift)> keyDown;
   } on;
 

@@ -7,10 +7,18 @@ StateValue Of(const Number& n) {
   if (!n) return std::monostate{};
   return *n;
 }
-StateValue Of(float v) { return static_cast<double>(v); }
-StateValue Of(std::int16_t v) { return static_cast<double>(v); }
-StateValue Of(std::int32_t v) { return static_cast<double>(v); }
-StateValue Of(const std::string& s) { return s; }
+StateValue Of(float v) {
+  return static_cast<double>(v);
+}
+StateValue Of(std::int16_t v) {
+  return static_cast<double>(v);
+}
+StateValue Of(std::int32_t v) {
+  return static_cast<double>(v);
+}
+StateValue Of(const std::string& s) {
+  return s;
+}
 StateValue Of(const NumberOrText& v) {
   if (v.isText) return v.text;
   return v.number;

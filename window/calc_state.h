@@ -14,7 +14,9 @@ namespace kestrane {
 
 // A number that may be empty; an empty number reads as 0 in arithmetic and comparisons.
 using Number = std::optional<double>;
-inline double Val(const Number& n) { return n.value_or(0.0); }
+inline double Val(const Number& n) {
+  return n.value_or(0.0);
+}
 
 struct CalcState {
   // Public values of the calculator window.

@@ -16,11 +16,11 @@ constexpr std::string_view kOutOfRange = "Sorry you are out of this calculator r
 constexpr std::string_view kCurrentOutOfRange = "Sorry this value is out of this calculator range";
 constexpr std::string_view kKeyboardHint = " Use keyboard arrows and Tab Key to modify values";
 
-constexpr double kCurrentLimit = 100000000;       // a current strictly greater is out of range
-constexpr double kPowerLimit = 1000000000000;     // a power strictly greater is out of range
+constexpr double kCurrentLimit = 100000000;    // a current strictly greater is out of range
+constexpr double kPowerLimit = 1000000000000;  // a power strictly greater is out of range
 constexpr double kPowerPutBack = 999999999999;
 constexpr double kCurrentPutBack = 99999999;
-constexpr double kVoltageLimit = 1000000;         // reached at the value itself
+constexpr double kVoltageLimit = 1000000;  // reached at the value itself
 constexpr double kLengthLimit = 10000;
 
 // Small table indices kept inside their ranges whatever the record holds.
@@ -202,7 +202,9 @@ void Calculator::OutOfRange(std::string_view text) {
   p_.dialogs.MessageBox(text, kMsgExclamation, kOutOfRangeTitle);
 }
 
-void Calculator::SetStatus(std::string_view text) { Stat_.SetCaption(text); }
+void Calculator::SetStatus(std::string_view text) {
+  Stat_.SetCaption(text);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The recompute
@@ -299,8 +301,8 @@ void Calculator::TiCommon() {
   }
 
   // Conduit sizes, by conductor size in copper row order.
-  s_.AreaRow = static_cast<std::int16_t>(
-      std::min(copper ? s_.WireIndex : s_.WireIndex + 1, kWireRows - 1));
+  s_.AreaRow =
+      static_cast<std::int16_t>(std::min(copper ? s_.WireIndex : s_.WireIndex + 1, kWireRows - 1));
   const int wires = Index(s_.WireCountIndex, 1);
   const int insulation = Index(s_.InsulationIndex, 2);
   const std::string_view first = ConduitSizeTable[s_.AreaRow][wires][insulation];
@@ -399,9 +401,8 @@ void Calculator::PowerFollowsCurrent() {
     const bool single = SPh_.value();
     Frame3D3_.SetCaption(single ? "Power = U * I * PF" : "Power = 1.73 * U * I * PF");
     Frame3D2_.SetCaption(Val(s_.MotorMode) == 0 ? "Current ( I )"
-                                                 : "Motor Full Load Current ( I )");
-    const double power =
-        Finite(single ? u * current * pf : (kThreePhaseFactor * u) * current * pf);
+                                                : "Motor Full Load Current ( I )");
+    const double power = Finite(single ? u * current * pf : (kThreePhaseFactor * u) * current * pf);
     s_.LoadPower = power;
     if (current > kCurrentLimit || power > kPowerLimit) {
       OutOfRange(kOutOfRange);
@@ -418,7 +419,10 @@ void Calculator::PowerFollowsCurrent() {
       PowerDrives();
       W_.SetFocus();
     } else {
-      FormatByPattern(power, power < 1 ? "general number" : power < 100 ? "##.00" : "###,###",
+      FormatByPattern(power,
+                      power < 1     ? "general number"
+                      : power < 100 ? "##.00"
+                                    : "###,###",
                       scratch_);
       W_.SetText(scratch_);
     }
@@ -586,9 +590,7 @@ void Calculator::PowerLeave() {
   if (LeadingNumber(W_.text()) == 0) return;
   const double power = TextToNumber(W_.text());
   s_.LoadPower = power;
-  W_.SetText(FormatByPattern(power, power < 10    ? "#,###.###"
-                                    : power < 100 ? "#,###.#"
-                                                  : "#,###"));
+  W_.SetText(FormatByPattern(power, power < 10 ? "#,###.###" : power < 100 ? "#,###.#" : "#,###"));
 }
 
 void Calculator::FieldKeyPress(int& keyAscii) {

@@ -149,8 +149,8 @@ const std::array kDizavControls = {
     // outside the groups
     Make("CmdAbout", K::PushButton, {}, 168, 3708, 1920, 264, "About"),
     Make("CmdPrint", K::PushButton, {}, 2208, 3708, 2268, 276, "Paste to Notepad"),
-    Hidden(Make("FeedNoLabel", K::Frame, {}, 2220, 3990, 2250, 615,
-                "        Prompt for feeder name")),
+    Hidden(
+        Make("FeedNoLabel", K::Frame, {}, 2220, 3990, 2250, 615, "        Prompt for feeder name")),
     Hidden(Make("FeedNo", K::TextBox, "FeedNoLabel", 120, 270, 2010, 285, "01")),
     Hidden(Selected(Make("Prompt", K::CheckBox, "FeedNoLabel", 90, 0, 240, 240))),
     Make("Command1", K::PushButton, {}, 4656, 4368, 2592, 264, "Feeder Efficiency Tip"),
@@ -259,6 +259,8 @@ const std::array kForms = {
 
 }  // namespace
 
-std::span<const FormSpec> KestraneForms() { return kForms; }
+std::span<const FormSpec> KestraneForms() {
+  return kForms;
+}
 
 }  // namespace kestrane

@@ -17,9 +17,15 @@ void KestraneApp::Start() {
   calculator_->Start();
 }
 
-bool KestraneApp::Running() const { return model_["Dizav"].loaded(); }
+bool KestraneApp::Running() const {
+  return model_["Dizav"].loaded();
+}
 
-CalcState& KestraneApp::state() { return calculator_->state(); }
-const CalcState& KestraneApp::state() const { return calculator_->state(); }
+CalcState& KestraneApp::state() {
+  return calculator_->state();
+}
+const CalcState& KestraneApp::state() const {
+  return calculator_->state();
+}
 
 }  // namespace kestrane

@@ -29,6 +29,7 @@ class KestraneApp {
   const FormModel& model() const { return model_; }
   CalcState& state();
   const CalcState& state() const;
+  Calculator& calculator() { return *calculator_; }
 
  private:
   Platform& platform_;

@@ -13,13 +13,20 @@ namespace {
 std::atomic<long long> g_allocations{0};
 }  // namespace
 
+// The replaced allocator pairs malloc with free; the compiler cannot see that pairing.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -50,8 +57,8 @@ void BM_SteadyTick(benchmark::State& state) {
     benchmark::DoNotOptimize(app.model().Tick());
   }
   const long long allocations = g_allocations.load() - before;
-  state.counters["allocs_per_tick"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_tick"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_SteadyTick);
 
@@ -76,8 +83,8 @@ void BM_TickAfterCurrentChange(benchmark::State& state) {
     benchmark::DoNotOptimize(model.Tick());
     allocations += g_allocations.load() - before;
   }
-  state.counters["allocs_per_tick"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_tick"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TickAfterCurrentChange);
 

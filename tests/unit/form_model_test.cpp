@@ -261,9 +261,9 @@ TEST(ColorText, SystemAndPlainColours) {
   const struct {
     Color color;
     const char* text;
-  } cases[] = {{colors::kGreen, "&H8000&"},        {colors::kRed, "&HFF&"},
+  } cases[] = {{colors::kGreen, "&H8000&"},          {colors::kRed, "&HFF&"},
                {colors::kWindowText, "&H80000008&"}, {colors::kBlack, "&H0&"},
-               {colors::kDarkBlue, "&H800000&"},    {colors::kWhite, "&HFFFFFF&"}};
+               {colors::kDarkBlue, "&H800000&"},     {colors::kWhite, "&HFFFFFF&"}};
   for (const auto& c : cases) EXPECT_EQ(ColorToText(c.color), c.text);
 }
 
