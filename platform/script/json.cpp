@@ -1,0 +1,304 @@
+#include "platform/script/json.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+
+namespace kestrane::script {
+
+Json Json::Bool(bool value) {
+  Json j;
+  j.type_ = Type::Bool;
+  j.bool_ = value;
+  return j;
+}
+
+Json Json::Number(double value) {
+  Json j;
+  j.type_ = Type::Number;
+  j.number_ = value;
+  return j;
+}
+
+Json Json::String(std::string_view value) {
+  Json j;
+  j.type_ = Type::String;
+  j.string_.assign(value.data(), value.size());
+  return j;
+}
+
+Json Json::Array() {
+  Json j;
+  j.type_ = Type::Array;
+  return j;
+}
+
+Json Json::Object() {
+  Json j;
+  j.type_ = Type::Object;
+  return j;
+}
+
+Json& Json::Push(Json value) {
+  items_.push_back(std::move(value));
+  return items_.back();
+}
+
+Json& Json::Set(std::string_view key, Json value) {
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    if (keys_[i] == key) {
+      items_[i] = std::move(value);
+      return items_[i];
+    }
+  }
+  keys_.emplace_back(key);
+  items_.push_back(std::move(value));
+  return items_.back();
+}
+
+const Json* Json::Find(std::string_view key) const {
+  if (type_ != Type::Object) return nullptr;
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    if (keys_[i] == key) return &items_[i];
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void AppendEscapedByte(std::string& out, unsigned char byte) {
+  out += "\\u00";
+  out.push_back(kHexDigits[byte >> 4]);
+  out.push_back(kHexDigits[byte & 0xF]);
+}
+
+// Length of the valid UTF-8 sequence of two or more bytes that starts at text[i], or 0 when
+// the bytes there are not one (overlong forms, surrogates and values past U+10FFFF included).
+std::size_t ValidSequenceLength(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  std::size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out.push_back('"');
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      const std::size_t length = ValidSequenceLength(text, i);
+      if (length == 0) {
+        AppendEscapedByte(out, c);
+        ++i;
+      } else {
+        out.append(text, i, length);
+        i += length;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      default:
+        if (c < 0x20) {
+          AppendEscapedByte(out, c);
+        } else {
+          out.push_back(static_cast<char>(c));
+        }
+        break;
+    }
+    ++i;
+  }
+  out.push_back('"');
+}
+
+void AppendJsonNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char buffer[64];
+  std::to_chars_result result;
+  // Whole numbers of up to 15 digits are written as integers ("208", not "2.08e+02"); the
+  // shortest round-trip form takes the rest.
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+  } else {
+    result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  }
+  out.append(buffer, result.ptr);
+}
+
+void AppendJson(std::string& out, const Json& value) {
+  switch (value.type()) {
+    case Json::Type::Null:
+      out += "null";
+      break;
+    case Json::Type::Bool:
+      out += value.boolean() ? "true" : "false";
+      break;
+    case Json::Type::Number:
+      AppendJsonNumber(out, value.number());
+      break;
+    case Json::Type::String:
+      AppendJsonString(out, value.string());
+      break;
+    case Json::Type::Array:
+      out.push_back('[');
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        if (i > 0) out.push_back(',');
+        AppendJson(out, value.elements()[i]);
+      }
+      out.push_back(']');
+      break;
+    case Json::Type::Object:
+      out.push_back('{');
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        if (i > 0) out.push_back(',');
+        AppendJsonString(out, value.keys()[i]);
+        out.push_back(':');
+        AppendJson(out, value.elements()[i]);
+      }
+      out.push_back('}');
+      break;
+  }
+}
+
+std::string ToJson(const Json& value) {
+  std::string out;
+  AppendJson(out, value);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paths
+
+std::optional<std::vector<std::string>> SplitPath(std::string_view path) {
+  std::vector<std::string> segments;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t dot = path.find('.', start);
+    const std::size_t end = dot == std::string_view::npos ? path.size() : dot;
+    if (end == start) return std::nullopt;
+    segments.emplace_back(path.substr(start, end - start));
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  return segments;
+}
+
+namespace {
+
+// An array index: digits with an optional leading minus.
+std::optional<long long> ParseIndex(std::string_view segment) {
+  long long value = 0;
+  const char* first = segment.data();
+  const char* last = segment.data() + segment.size();
+  if (first == last) return std::nullopt;
+  const auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || ptr != last) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<Json> Lookup(const Json& root, std::span<const std::string> path) {
+  const Json* node = &root;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const std::string& segment = path[i];
+    if (node->type() == Json::Type::Object) {
+      node = node->Find(segment);
+      if (node == nullptr) return std::nullopt;
+    } else if (node->type() == Json::Type::Array) {
+      if (segment == "length") {
+        if (i + 1 != path.size()) return std::nullopt;  // a number has no members
+        return Json::Number(static_cast<double>(node->size()));
+      }
+      const std::optional<long long> index = ParseIndex(segment);
+      if (!index) return std::nullopt;
+      const auto size = static_cast<long long>(node->size());
+      const long long at = *index < 0 ? size + *index : *index;
+      if (at < 0 || at >= size) return std::nullopt;
+      node = &node->elements()[static_cast<std::size_t>(at)];
+    } else {
+      return std::nullopt;
+    }
+  }
+  return *node;
+}
+
+bool Matches(const Json& expected, const Json& actual) {
+  if (expected.type() != actual.type()) return false;
+  switch (expected.type()) {
+    case Json::Type::Null:
+      return true;
+    case Json::Type::Bool:
+      return expected.boolean() == actual.boolean();
+    case Json::Type::Number: {
+      const double a = expected.number();
+      const double b = actual.number();
+      if (a == b) return true;
+      return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
+    }
+    case Json::Type::String:
+      return expected.string() == actual.string();
+    case Json::Type::Array:
+    case Json::Type::Object:
+      if (expected.keys() != actual.keys() || expected.size() != actual.size()) return false;
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (!Matches(expected.elements()[i], actual.elements()[i])) return false;
+      }
+      return true;
+  }
+  return false;
+}
+
+}  // namespace kestrane::script

@@ -1,0 +1,193 @@
+#include "platform/script/script_ports.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+namespace kestrane::script {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------------
+// TempDir
+
+TempDir::TempDir(std::string_view prefix) {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = base != nullptr && *base != '\0' ? base : "/tmp";
+  if (pattern.back() != '/') pattern.push_back('/');
+  pattern.append(prefix);
+  pattern.append("XXXXXX");
+  if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  if (path_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ScriptDialogs
+
+void ScriptDialogs::MessageBox(std::string_view text, int style, std::string_view title) {
+  messages_.push_back(MessageRecord{style, std::string(title), std::string(text)});
+}
+
+std::string ScriptDialogs::InputBox(std::string_view message, std::string_view title,
+                                    std::string_view defaultAnswer) {
+  std::string answer(defaultAnswer);
+  if (!answers_.empty()) {
+    answer = std::move(answers_.front());
+    answers_.pop_front();
+  }
+  prompts_.push_back(
+      PromptRecord{std::string(message), std::string(title), std::string(defaultAnswer), answer});
+  return answer;
+}
+
+void ScriptDialogs::Beep() {
+  ++beeps_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ScriptSystem
+
+ScriptSystem::ScriptSystem(std::string programDir, std::string userConfigDir)
+    : programDir_(std::move(programDir)), userConfigDir_(std::move(userConfigDir)) {}
+
+// ---------------------------------------------------------------------------------------------
+// ScriptFiles
+
+namespace {
+
+// The absolute form of a path with "." and ".." and symbolic links resolved as far as they
+// exist, so that a path cannot leave a folder by naming its parent.
+fs::path Resolved(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) return {};
+  fs::path resolved = fs::weakly_canonical(absolute, ec);
+  if (ec) return absolute.lexically_normal();
+  return resolved;
+}
+
+// True when `path` is `dir` or lies below it; both resolved.
+bool IsWithin(const fs::path& path, const fs::path& dir) {
+  if (path.empty() || dir.empty()) return false;
+  auto p = path.begin();
+  for (auto d = dir.begin(); d != dir.end(); ++d, ++p) {
+    if (d->empty()) continue;  // a trailing separator of the folder
+    if (p == path.end() || *p != *d) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ScriptFiles::ScriptFiles(fs::path programDir, std::vector<fs::path> roots)
+    : programDir_(Resolved(programDir)) {
+  for (const fs::path& root : roots) roots_.push_back(Resolved(root));
+}
+
+bool ScriptFiles::Allowed(const fs::path& path) const {
+  const fs::path resolved = Resolved(path);
+  return std::any_of(roots_.begin(), roots_.end(),
+                     [&](const fs::path& root) { return IsWithin(resolved, root); });
+}
+
+bool ScriptFiles::InReadOnlyArea(const fs::path& path) const {
+  return readOnly_ && IsWithin(Resolved(path), programDir_);
+}
+
+bool ScriptFiles::Exists(const std::string& path) {
+  std::error_code ec;
+  return Allowed(path) && fs::exists(path, ec);
+}
+
+std::optional<std::string> ScriptFiles::Read(const std::string& path, std::size_t maxBytes) {
+  if (!Allowed(path)) return std::nullopt;
+  return ReadWholeFile(path, maxBytes);
+}
+
+bool ScriptFiles::WriteReplacing(const std::string& path, std::string_view bytes) {
+  const fs::path target(path);
+  const fs::path dir = target.parent_path();
+  if (!Allowed(target) || InReadOnlyArea(dir.empty() ? fs::path(".") : dir)) return false;
+  std::error_code ec;
+  if (fs::is_directory(target, ec)) return false;
+  const fs::path fresh(path + ".new");
+  if (!WriteWholeFile(fresh, bytes)) {
+    fs::remove(fresh, ec);
+    return false;
+  }
+  fs::rename(fresh, target, ec);
+  if (ec) {
+    fs::remove(fresh, ec);
+    return false;
+  }
+  return true;
+}
+
+bool ScriptFiles::DirWritable(const std::string& dir) {
+  std::error_code ec;
+  if (!Allowed(dir) || InReadOnlyArea(dir) || !fs::is_directory(dir, ec)) return false;
+  return ::access(dir.c_str(), W_OK) == 0;
+}
+
+bool ScriptFiles::MakeDirs(const std::string& dir) {
+  std::error_code ec;
+  if (!Allowed(dir)) return false;
+  if (fs::is_directory(dir, ec)) return true;
+  if (InReadOnlyArea(dir)) return false;
+  fs::create_directories(dir, ec);
+  return !ec && fs::is_directory(dir, ec);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ScriptEditor
+
+bool ScriptEditor::Launch() {
+  if (missing_) return false;
+  editors_.push_back(EditorRecord{newTitle_, true, {}});
+  return true;
+}
+
+void ScriptEditor::CloseLast() {
+  if (!editors_.empty()) editors_.back().open = false;
+}
+
+void ScriptEditor::RenameLast(std::string_view title) {
+  if (!editors_.empty()) editors_.back().title.assign(title.data(), title.size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whole files
+
+std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes;
+  char buffer[4096];
+  while (bytes.size() < maxBytes && in) {
+    const std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
+    in.read(buffer, static_cast<std::streamsize>(want));
+    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool WriteWholeFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
+}  // namespace kestrane::script

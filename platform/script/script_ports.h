@@ -1,0 +1,148 @@
+// The scripted stand-ins of the platform: message boxes and prompts answered at once, the date
+// and screen given by the script, a file system confined to the run's temporary folders, and a
+// recorded text editor.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ports.h"
+
+namespace kestrane::script {
+
+// A fresh directory under $TMPDIR (or /tmp), removed with everything in it by the destructor.
+class TempDir {
+ public:
+  // Creates the directory; valid() tells whether that worked.
+  explicit TempDir(std::string_view prefix);
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  bool valid() const { return !path_.empty(); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct MessageRecord {
+  int style = 0;
+  std::string title;
+  std::string text;
+};
+
+struct PromptRecord {
+  std::string message;
+  std::string title;
+  std::string defaultAnswer;
+  std::string answer;
+};
+
+// Message boxes close at once with OK; prompts take the queued answers in order, or their
+// default answer when none is queued.
+class ScriptDialogs : public Dialogs {
+ public:
+  void MessageBox(std::string_view text, int style, std::string_view title) override;
+  std::string InputBox(std::string_view message, std::string_view title,
+                       std::string_view defaultAnswer) override;
+  void Beep() override;
+
+  // Queues the answer of a coming prompt; Cancel answers with the empty text.
+  void QueueAnswer(std::string answer) { answers_.push_back(std::move(answer)); }
+  void QueueCancel() { answers_.emplace_back(); }
+
+  const std::vector<MessageRecord>& messages() const { return messages_; }
+  const std::vector<PromptRecord>& prompts() const { return prompts_; }
+  int beeps() const { return beeps_; }
+
+ private:
+  std::deque<std::string> answers_;
+  std::vector<MessageRecord> messages_;
+  std::vector<PromptRecord> prompts_;
+  int beeps_ = 0;
+};
+
+class ScriptSystem : public System {
+ public:
+  ScriptSystem(std::string programDir, std::string userConfigDir);
+
+  std::string ShortDate() override { return date_; }
+  ScreenSize Screen() override { return screen_; }
+  std::string ProgramDir() override { return programDir_; }
+  std::string UserConfigDir() override { return userConfigDir_; }
+
+  void SetDate(std::string date) { date_ = std::move(date); }
+  void SetScreen(double width, double height) { screen_ = ScreenSize{width, height}; }
+
+ private:
+  std::string programDir_;
+  std::string userConfigDir_;
+  std::string date_ = "01/02/2026";
+  ScreenSize screen_{28800, 16200};
+};
+
+// The real file system, but only below the run's temporary folders: anything outside them
+// does not exist and cannot be written. A read-only program directory is simulated here, as
+// file permissions do not stop every user.
+class ScriptFiles : public Files {
+ public:
+  ScriptFiles(std::filesystem::path programDir, std::vector<std::filesystem::path> roots);
+
+  bool Exists(const std::string& path) override;
+  std::optional<std::string> Read(const std::string& path, std::size_t maxBytes) override;
+  bool WriteReplacing(const std::string& path, std::string_view bytes) override;
+  bool DirWritable(const std::string& dir) override;
+  bool MakeDirs(const std::string& dir) override;
+  std::string_view Separator() override { return "/"; }
+
+  void SetProgramDirReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
+ private:
+  bool Allowed(const std::filesystem::path& path) const;
+  bool InReadOnlyArea(const std::filesystem::path& path) const;
+
+  std::filesystem::path programDir_;
+  std::vector<std::filesystem::path> roots_;
+  bool readOnly_ = false;
+};
+
+struct EditorRecord {
+  std::string title;
+  bool open = true;
+  std::string text;  // the document, lines joined by "\n"
+};
+
+// The text editors that the program starts, one record each, oldest first.
+class ScriptEditor {
+ public:
+  void SetMissing(bool missing) { missing_ = missing; }
+  void SetNewTitle(std::string title) { newTitle_ = std::move(title); }
+
+  // Starts an editor with an empty document and the title of a new one; false when the editor
+  // command cannot be started.
+  bool Launch();
+  // What the user does to the editor started last; nothing when none was started.
+  void CloseLast();
+  void RenameLast(std::string_view title);
+
+  const std::vector<EditorRecord>& editors() const { return editors_; }
+
+ private:
+  bool missing_ = false;
+  std::string newTitle_ = "Untitled - Notepad";
+  std::vector<EditorRecord> editors_;
+};
+
+// The bytes of a file (at most maxBytes of them), or nothing when there is no regular file at
+// `path` or it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
+                                         std::size_t maxBytes = std::string::npos);
+// Creates or replaces a file with `bytes`; false on failure.
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace kestrane::script

@@ -1,0 +1,244 @@
+// Tests of the script driver's JSON: the text of numbers and strings (arbitrary bytes included),
+// key order, path splitting and lookup, and the comparison that `expect` makes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/script/json.h"
+
+namespace kestrane::script {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Describe(const std::optional<Json>& value) {
+  return value ? ToJson(*value) : "undefined";
+}
+
+TEST(ScriptJsonText, Numbers) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {-0.0, "0"},
+      {208, "208"},
+      {-32768, "-32768"},
+      {2958, "2958"},
+      {123456789012345, "123456789012345"},
+      {1e15, "1e+15"},
+      {1.73, "1.73"},
+      {0.3048, "0.3048"},
+      {-2.5, "-2.5"},
+      {0.1, "0.1"},
+      {static_cast<double>(0.1f), "0.10000000149011612"},
+      {1e-9, "1e-09"},
+      {3.2000000000000006, "3.2000000000000006"},
+      {std::numeric_limits<double>::infinity(), "null"},
+      {-std::numeric_limits<double>::infinity(), "null"},
+      {std::numeric_limits<double>::quiet_NaN(), "null"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToJson(Json::Number(c.value)), c.text) << "value " << c.value;
+  }
+}
+
+TEST(ScriptJsonText, NumbersReadBackToTheirValue) {
+  const double values[] = {1.0 / 3,       0.1 + 0.2,         1e-300,
+                           6.02214076e23, 999999999999999.9, -1.0000000000000002};
+  for (double v : values) {
+    const std::string text = ToJson(Json::Number(v));
+    EXPECT_EQ(std::stod(text), v) << text;
+  }
+}
+
+TEST(ScriptJsonText, Strings) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"plain", "In conduit 170 A", "\"In conduit 170 A\""},
+      {"empty", "", "\"\""},
+      {"quote and backslash", "\"NEC\" \\", "\"\\\"NEC\\\" \\\\\""},
+      {"line ends and tab", "a\r\nb\tc", "\"a\\r\\nb\\tc\""},
+      {"backspace and form feed", "\b\f", "\"\\b\\f\""},
+      {"other control bytes", "\x01\x1f"s + '\0', "\"\\u0001\\u001f\\u0000\""},
+      {"delete passes", "\x7f", "\"\x7f\""},
+      {"two-byte character",
+       "Rated 90\xC2\xB0"
+       "C",
+       "\"Rated 90\xC2\xB0"
+       "C\""},
+      {"three-byte character", "\xE2\x82\xAC", "\"\xE2\x82\xAC\""},
+      {"four-byte character", "\xF0\x9F\x94\x8C", "\"\xF0\x9F\x94\x8C\""},
+      {"lone continuation byte", "90\xB0", "\"90\\u00b0\""},
+      {"Latin-1 byte", "caf\xE9!", "\"caf\\u00e9!\""},
+      {"truncated sequence", "\xE2\x82", "\"\\u00e2\\u0082\""},
+      {"sequence cut by ASCII",
+       "\xE2"
+       "A\xAC",
+       "\"\\u00e2A\\u00ac\""},
+      {"overlong slash", "\xC0\xAF", "\"\\u00c0\\u00af\""},
+      {"overlong three bytes", "\xE0\x80\xAF", "\"\\u00e0\\u0080\\u00af\""},
+      {"surrogate", "\xED\xA0\x80", "\"\\u00ed\\u00a0\\u0080\""},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", "\"\\u00f4\\u0090\\u0080\\u0080\""},
+      {"byte FF", "\xFF", "\"\\u00ff\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToJson(Json::String(c.bytes)), c.text) << c.name;
+  }
+}
+
+TEST(ScriptJsonText, ContainersKeepInsertionOrder) {
+  Json object = Json::Object();
+  object.Set("zeta", Json::Number(1));
+  object.Set("alpha", Json());
+  Json& list = object.Set("list", Json::Array());
+  list.Push(Json::Bool(true));
+  list.Push(Json::String("x"));
+  object.Set("zeta", Json::Bool(false));  // replaced in place
+  EXPECT_EQ(ToJson(object), R"({"zeta":false,"alpha":null,"list":[true,"x"]})");
+  EXPECT_EQ(ToJson(Json::Object()), "{}");
+  EXPECT_EQ(ToJson(Json::Array()), "[]");
+  ASSERT_NE(object.Find("alpha"), nullptr);
+  EXPECT_TRUE(object.Find("alpha")->IsNull());
+  EXPECT_EQ(object.Find("beta"), nullptr);
+  EXPECT_EQ(list.Find("x"), nullptr);
+}
+
+TEST(ScriptJsonPath, Split) {
+  struct Case {
+    const char* path;
+    std::optional<std::vector<std::string>> segments;
+  };
+  using V = std::vector<std::string>;
+  const Case cases[] = {
+      {"VDL.caption", V{"VDL", "caption"}},
+      {"messages.-1.title", V{"messages", "-1", "title"}},
+      {"beeps", V{"beeps"}},
+      {"windows.Dizav.controls.ComWS.items.20",
+       V{"windows", "Dizav", "controls", "ComWS", "items", "20"}},
+      {"", std::nullopt},
+      {".VDL", std::nullopt},
+      {"VDL.", std::nullopt},
+      {"VDL..caption", std::nullopt},
+      {".", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplitPath(c.path), c.segments) << c.path;
+  }
+}
+
+Json Sample() {
+  Json root = Json::Object();
+  Json messages = Json::Array();
+  for (const char* title : {"first", "second", "third"}) {
+    Json m = Json::Object();
+    m.Set("title", Json::String(title));
+    messages.Push(std::move(m));
+  }
+  root.Set("messages", std::move(messages));
+  root.Set("beeps", Json::Number(2));
+  root.Set("prompts", Json::Array());
+  Json state = Json::Object();
+  state.Set("DropVolts", Json());
+  state.Set("length", Json::String("a key named length"));
+  root.Set("state", std::move(state));
+  return root;
+}
+
+TEST(ScriptJsonPath, Lookup) {
+  struct Case {
+    const char* path;
+    const char* found;  // JSON text, or "undefined"
+  };
+  const Case cases[] = {
+      {"beeps", "2"},
+      {"messages.0.title", "\"first\""},
+      {"messages.2.title", "\"third\""},
+      {"messages.-1.title", "\"third\""},
+      {"messages.-3.title", "\"first\""},
+      {"messages.-4.title", "undefined"},
+      {"messages.3", "undefined"},
+      {"messages.length", "3"},
+      {"prompts.length", "0"},
+      {"prompts.0", "undefined"},
+      {"prompts.-1", "undefined"},
+      {"messages.0", "{\"title\":\"first\"}"},
+      {"messages.first", "undefined"},
+      {"messages.1.5", "undefined"},
+      {"messages.length.0", "undefined"},
+      {"state.DropVolts", "null"},
+      {"state.length", "\"a key named length\""},
+      {"state.Missing", "undefined"},
+      {"beeps.length", "undefined"},
+      {"beeps.0", "undefined"},
+      {"state.DropVolts.x", "undefined"},
+      {"nothing", "undefined"},
+  };
+  const Json root = Sample();
+  for (const Case& c : cases) {
+    const std::vector<std::string> path = *SplitPath(c.path);
+    EXPECT_EQ(Describe(Lookup(root, path)), c.found) << c.path;
+  }
+  EXPECT_EQ(Describe(Lookup(root, {})), ToJson(root));
+}
+
+TEST(ScriptJsonMatch, Values) {
+  struct Case {
+    const char* name;
+    Json expected;
+    Json actual;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"same number", Json::Number(208), Json::Number(208), true},
+      {"within 1e-9 relative", Json::Number(3.2), Json::Number(3.2 * (1 + 0.9e-9)), true},
+      {"beyond 1e-9 relative", Json::Number(3.2), Json::Number(3.2 * (1 + 1.1e-9)), false},
+      {"float field against its decimal", Json::Number(0.1), Json::Number(0.1f), false},
+      {"zero only equals zero", Json::Number(0), Json::Number(1e-300), false},
+      {"zero and minus zero", Json::Number(0), Json::Number(-0.0), true},
+      {"opposite signs", Json::Number(5), Json::Number(-5), false},
+      {"number against text", Json::Number(1), Json::String("1"), false},
+      {"text against number", Json::String("208"), Json::Number(208), false},
+      {"same text", Json::String("3.20"), Json::String("3.20"), true},
+      {"texts differ in a blank", Json::String("NEC"), Json::String("NEC "), false},
+      {"texts differ in case", Json::String("FT"), Json::String("ft"), false},
+      {"null", Json(), Json(), true},
+      {"null against empty text", Json(), Json::String(""), false},
+      {"null against zero", Json(), Json::Number(0), false},
+      {"true", Json::Bool(true), Json::Bool(true), true},
+      {"true against false", Json::Bool(true), Json::Bool(false), false},
+      {"false against zero", Json::Bool(false), Json::Number(0), false},
+      {"text against array", Json::String(""), Json::Array(), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Matches(c.expected, c.actual), c.matches) << c.name;
+  }
+}
+
+TEST(ScriptJsonMatch, Containers) {
+  Json a = Json::Array();
+  a.Push(Json::Number(1));
+  Json b = Json::Array();
+  b.Push(Json::Number(1 + 1e-12));
+  EXPECT_TRUE(Matches(a, b));
+  b.Push(Json());
+  EXPECT_FALSE(Matches(a, b));
+  Json x = Json::Object();
+  x.Set("k", Json::Number(1));
+  Json y = Json::Object();
+  y.Set("j", Json::Number(1));
+  EXPECT_FALSE(Matches(x, y));
+  EXPECT_TRUE(Matches(x, x));
+}
+
+}  // namespace
+}  // namespace kestrane::script
