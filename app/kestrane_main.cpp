@@ -1,0 +1,33 @@
+// The desktop calculator: the Qt ports, the calculator's windows and their binding to widgets.
+#include <QApplication>
+#include <QStyleFactory>
+
+#include "platform/qt/form_binding.h"
+#include "platform/qt/qt_ports.h"
+#include "window/kestrane_app.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Kestrane"));
+  // The classic 3-D look: frame captions sit in the frame's border, as the layout expects.
+  if (QStyleFactory::keys().contains(QStringLiteral("Windows"), Qt::CaseInsensitive)) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+  }
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  kestrane::QtDialogs dialogs;
+  kestrane::QtSystem system;
+  kestrane::QtFiles files;
+  kestrane::Platform platform{dialogs, system, files};
+
+  kestrane::KestraneApp calculator(platform);
+  kestrane::FormBinding binding(calculator.model());
+  dialogs.SetBeforeModal([&binding] { binding.Sync(); });
+  binding.SetOnMainClosed([] { QCoreApplication::quit(); });
+  binding.Start();
+
+  calculator.Start();
+  binding.Sync();
+  if (!calculator.Running()) return 0;
+  return QApplication::exec();
+}

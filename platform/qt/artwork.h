@@ -1,0 +1,12 @@
+// Pictures that the windows show in their picture boxes, drawn by the program.
+#pragma once
+
+#include <QPixmap>
+#include <string_view>
+
+namespace kestrane {
+
+// The picture of a picture box, by form and control name; a null pixmap when it has none.
+QPixmap DesignPicture(std::string_view form, std::string_view control);
+
+}  // namespace kestrane

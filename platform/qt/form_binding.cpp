@@ -1,0 +1,1110 @@
+#include "platform/qt/form_binding.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QWidget>
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+
+#include "platform/qt/artwork.h"
+#include "platform/qt/qt_ports.h"
+
+namespace kestrane {
+
+// ---------------------------------------------------------------------------------------------
+// Design details that the form data leaves to the window system
+
+namespace {
+
+struct NamedControl {
+  std::string_view form;
+  std::string_view control;
+};
+
+// Entry fields whose numbers line up on the right.
+constexpr std::array kRightAligned = {
+    NamedControl{"Dizav", "V"},
+    NamedControl{"Dizav", "A"},
+    NamedControl{"Dizav", "W"},
+    NamedControl{"Dizav", "L"},
+};
+
+// Labels that show the help pointer (an arrow with a question mark): a click explains them.
+constexpr std::array kHelpPointer = {
+    NamedControl{"Dizav", "Ampacit"},
+    NamedControl{"Dizav", "Ampacitf"},
+};
+
+template <std::size_t N>
+bool Listed(const std::array<NamedControl, N>& list, const Control& control) {
+  return std::any_of(list.begin(), list.end(), [&](const NamedControl& entry) {
+    return entry.form == control.form().name() && entry.control == control.name();
+  });
+}
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool SameText(const QString& shown, std::string_view text) {
+  return shown == ToQString(text);
+}
+
+// Character positions: the model counts code points, QString counts UTF-16 units.
+int ToModelIndex(const QString& text, int utf16Index) {
+  utf16Index = std::clamp(utf16Index, 0, static_cast<int>(text.size()));
+  int count = 0;
+  for (int i = 0; i < utf16Index; ++i) {
+    if (!text.at(i).isLowSurrogate()) ++count;
+  }
+  return count;
+}
+
+int ToWidgetIndex(const QString& text, int modelIndex) {
+  int i = 0;
+  for (int seen = 0; i < text.size() && seen < modelIndex; ++i) {
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size()) ++i;
+    ++seen;
+  }
+  return i;
+}
+
+// Colours: blue-green-red values, or system colours (0x80000000 + index) taken from the
+// palette role that plays the same part.
+QColor ToQColor(Color color) {
+  if ((color & 0x80000000u) == 0) {
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+  }
+  static constexpr std::array<QPalette::ColorRole, 25> kRoles = {
+      QPalette::Midlight,         // 0 scroll bars
+      QPalette::Dark,             // 1 desktop
+      QPalette::Highlight,        // 2 active caption
+      QPalette::Mid,              // 3 inactive caption
+      QPalette::Window,           // 4 menu
+      QPalette::Base,             // 5 window background
+      QPalette::Shadow,           // 6 window frame
+      QPalette::WindowText,       // 7 menu text
+      QPalette::WindowText,       // 8 window text
+      QPalette::HighlightedText,  // 9 caption text
+      QPalette::Button,           // 10 active border
+      QPalette::Button,           // 11 inactive border
+      QPalette::Mid,              // 12 application workspace
+      QPalette::Highlight,        // 13 highlight
+      QPalette::HighlightedText,  // 14 highlighted text
+      QPalette::Button,           // 15 button face
+      QPalette::Dark,             // 16 button shadow
+      QPalette::PlaceholderText,  // 17 grey text
+      QPalette::ButtonText,       // 18 button text
+      QPalette::WindowText,       // 19 inactive caption text
+      QPalette::Light,            // 20 button highlight
+      QPalette::Shadow,           // 21 3-D dark shadow
+      QPalette::Midlight,         // 22 3-D light
+      QPalette::ToolTipText,      // 23 tooltip text
+      QPalette::ToolTipBase,      // 24 tooltip background
+  };
+  const std::uint32_t index = color & 0xFFFFu;
+  const QPalette::ColorRole role = index < kRoles.size() ? kRoles[index] : QPalette::WindowText;
+  return QApplication::palette().color(QPalette::Active, role);
+}
+
+void SetColorRole(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+  QPalette palette = widget->palette();
+  if (palette.color(QPalette::Active, role) == color &&
+      palette.color(QPalette::Inactive, role) == color) {
+    return;
+  }
+  palette.setColor(QPalette::Active, role, color);
+  palette.setColor(QPalette::Inactive, role, color);
+  widget->setPalette(palette);
+}
+
+bool IsClickableByMouse(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label:
+    case ControlKind::Panel:
+    case ControlKind::StatusPanel:
+    case ControlKind::Frame:
+    case ControlKind::OptionButton:
+    case ControlKind::CheckBox:
+    case ControlKind::Picture:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Kinds drawn on their container's surface, beneath the windowed controls.
+bool IsDrawnBeneath(ControlKind kind) {
+  return kind == ControlKind::Label || kind == ControlKind::Line;
+}
+
+bool SamePrinted(const std::vector<PrintedLine>& a, const std::vector<PrintedLine>& b) {
+  return std::equal(
+      a.begin(), a.end(), b.begin(), b.end(), [](const PrintedLine& x, const PrintedLine& y) {
+        return x.text == y.text && x.size == y.size && x.bold == y.bold && x.color == y.color;
+      });
+}
+
+int ShiftState(Qt::KeyboardModifiers modifiers) {
+  int shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= 1;
+  if (modifiers & Qt::ControlModifier) shift |= 2;
+  if (modifiers & Qt::AltModifier) shift |= 4;
+  return shift;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The window of a form: a fixed-size top-level widget that also shows the lines printed onto
+// the form.
+
+class FormWindow final : public QWidget {
+ public:
+  FormWindow(Form& form, QWidget* parent, Qt::WindowFlags flags)
+      : QWidget(parent, flags), form_(form) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QWidget::paintEvent(event);
+    if (!form_.loaded() || form_.printed().empty()) return;
+    QPainter painter(this);
+    int y = 0;
+    for (const PrintedLine& line : form_.printed()) {
+      const QFont font = FormBinding::DesignFont(line.size, line.bold);
+      const QFontMetrics metrics(font);
+      painter.setFont(font);
+      painter.setPen(ToQColor(line.color));
+      painter.drawText(0, y + metrics.ascent(), ToQString(line.text));
+      y += metrics.height();
+    }
+  }
+
+ private:
+  Form& form_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// What the binding keeps per form and per control
+
+struct FormBinding::Bound {
+  Control* control = nullptr;
+  Bound* container = nullptr;
+  QWidget* widget = nullptr;  // the control's outer widget
+  QLineEdit* edit = nullptr;  // text box, or the text part of an editable list
+  QComboBox* combo = nullptr;
+  QLabel* label = nullptr;  // labels, pictures and the status panel
+  QAbstractButton* button = nullptr;
+  QGroupBox* group = nullptr;
+  std::uint64_t revision = ~std::uint64_t{0};
+  std::vector<std::string> items;  // the entries the list widget shows
+};
+
+struct FormBinding::BoundForm {
+  Form* form = nullptr;
+  QPointer<FormWindow> window;
+  std::vector<std::unique_ptr<Bound>> controls;
+  std::uint64_t revision = ~std::uint64_t{0};
+  QPoint placed{INT_MIN, INT_MIN};  // the position last given to the window, pixels
+  bool modal = false;
+  std::vector<PrintedLine> printed;  // the lines the window shows
+};
+
+// ---------------------------------------------------------------------------------------------
+
+FormBinding::FormBinding(FormModel& model, QObject* parent) : QObject(parent), model_(model) {
+  for (const auto& form : model_.forms()) {
+    auto bound = std::make_unique<BoundForm>();
+    bound->form = form.get();
+    for (const auto& control : form->controls()) {
+      auto b = std::make_unique<Bound>();
+      b->control = control.get();
+      bound->controls.push_back(std::move(b));
+    }
+    for (auto& b : bound->controls) {
+      if (b->control->container() == nullptr) continue;
+      for (auto& other : bound->controls) {
+        if (other->control == b->control->container()) b->container = other.get();
+      }
+    }
+    forms_.push_back(std::move(bound));
+  }
+  clock_.setInterval(50);
+  clock_.setTimerType(Qt::CoarseTimer);
+  connect(&clock_, &QTimer::timeout, this, [this] { TimerTick(); });
+}
+
+FormBinding::~FormBinding() {
+  clock_.stop();
+  if (model_.modalRunner() == this) model_.SetModalRunner(nullptr);
+  for (auto& bound : forms_) {
+    if (bound->window) {
+      formOf_.clear();
+      controlOf_.clear();
+      delete bound->window.data();
+    }
+  }
+}
+
+void FormBinding::Start() {
+  model_.SetModalRunner(this);
+  forceFull_ = true;
+  Sync();
+  clock_.start();
+}
+
+void FormBinding::StopClock() {
+  clock_.stop();
+}
+
+QFont FormBinding::DesignFont(float pointSize, bool bold) {
+  // The design face where the system has it; otherwise a sans face of about its width, so
+  // that captions fit the places designed for them; the system's own face last.
+  static const QStringList families = [] {
+    // Only installed faces are named: the system's font matching would put a wider face in
+    // place of a missing one.
+    QStringList list;
+    const QStringList families = QFontDatabase::families();
+    auto installed = [&families](const char* face) {
+      const QString name = QLatin1String(face);
+      return std::any_of(families.begin(), families.end(), [&name](const QString& family) {
+        // Faces of several foundries are listed as "Family [foundry]".
+        return family == name || family.startsWith(name + QLatin1String(" ["));
+      });
+    };
+    for (const char* face : {"MS Sans Serif", "Microsoft Sans Serif"}) {
+      if (installed(face)) list.append(QLatin1String(face));
+    }
+    for (const char* narrow : {"Nimbus Sans Narrow", "Liberation Sans Narrow", "Arial Narrow",
+                               "DejaVu Sans Condensed"}) {
+      if (installed(narrow)) {
+        list.append(QLatin1String(narrow));
+        break;
+      }
+    }
+    list.append(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    return list;
+  }();
+  // A wider face is condensed to the design face's width: captions of the kind the windows
+  // show take about 0.39 of the pixel size per character at the design size. The stretch is
+  // measured, as the font matching may answer it with a narrower face of the family.
+  static const int stretch = [] {
+    static constexpr double kDesignMeanWidth = 0.39;
+    const QString sample = QStringLiteral("Voltage (U) (Phase to Phase) 1,234.5 A - 0.0032 sq.in");
+    QFont probe;
+    probe.setFamilies(families);
+    probe.setPointSizeF(8.25);
+    for (int candidate = 100; candidate > 60; candidate -= 2) {
+      if (candidate < 100) probe.setStretch(candidate);
+      const double pixels = QFontInfo(probe).pixelSize();
+      const double mean = static_cast<double>(QFontMetrics(probe).horizontalAdvance(sample)) /
+                          static_cast<double>(sample.size());
+      if (mean <= kDesignMeanWidth * pixels) return candidate;
+    }
+    return 60;
+  }();
+  QFont font;
+  font.setFamilies(families);
+  font.setPointSizeF(pointSize);
+  font.setBold(bold);
+  if (stretch < 100) font.setStretch(stretch);
+  return font;
+}
+
+FormBinding::BoundForm* FormBinding::FindBoundForm(const Form& form) const {
+  for (const auto& bound : forms_) {
+    if (bound->form == &form) return bound.get();
+  }
+  return nullptr;
+}
+
+QWidget* FormBinding::Window(std::string_view formName) const {
+  for (const auto& bound : forms_) {
+    if (bound->form->name() == formName) return bound->window.data();
+  }
+  return nullptr;
+}
+
+QWidget* FormBinding::Widget(const Control& control) const {
+  BoundForm* form = FindBoundForm(control.form());
+  if (form == nullptr || !form->window) return nullptr;
+  for (const auto& b : form->controls) {
+    if (b->control == &control) return b->widget;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creating and destroying windows
+
+void FormBinding::CreateWindow(BoundForm& bound) {
+  const Form& form = *bound.form;
+  const FormSpec& spec = form.spec();
+  const bool isMain = !forms_.empty() && forms_.front().get() == &bound;
+
+  Qt::WindowFlags flags = (isMain ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+  if (spec.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+  if (spec.closeBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  QWidget* owner = isMain ? nullptr : forms_.front()->window.data();
+
+  auto* window = new FormWindow(*bound.form, owner, flags);
+  bound.window = window;
+  window->setObjectName(ToQString(spec.name));
+  window->setFixedSize(TwipsToPixels(spec.clientWidth), TwipsToPixels(spec.clientHeight));
+  window->setFont(DesignFont(8.25f, false));
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  if (bound.modal || spec.modalDialog) window->setWindowModality(Qt::ApplicationModal);
+  Track(window, nullptr, &bound);
+
+  // Containers before their contents; design order otherwise, so that later controls lie on
+  // top of earlier ones.
+  std::function<void(Bound&)> create = [&](Bound& b) {
+    if (b.widget != nullptr || b.control->kind() == ControlKind::Timer) return;
+    QWidget* parent = window;
+    if (b.container != nullptr) {
+      create(*b.container);
+      if (b.container->widget != nullptr) parent = b.container->widget;
+    }
+    CreateWidget(b, parent);
+  };
+  for (auto& b : bound.controls) create(*b);
+  for (auto& b : bound.controls) {
+    if (b->widget != nullptr && IsDrawnBeneath(b->control->kind())) b->widget->lower();
+  }
+  for (auto& b : bound.controls) {
+    if (b->widget != nullptr) Track(b->widget, b.get(), &bound);
+  }
+  // The inner parts of a control (the text part of a list, the arrows of a spin button)
+  // report for the control that holds them.
+  for (QWidget* inner : window->findChildren<QWidget*>()) {
+    if (controlOf_.find(inner) != controlOf_.end()) continue;
+    for (QWidget* owner = inner->parentWidget(); owner != nullptr && owner != window;
+         owner = owner->parentWidget()) {
+      const auto it = controlOf_.find(owner);
+      if (it != controlOf_.end()) {
+        Track(inner, it->second, &bound);
+        break;
+      }
+    }
+  }
+  for (auto& b : bound.controls) {
+    if (b->widget != nullptr) Connect(*b);
+  }
+  bound.revision = ~std::uint64_t{0};
+  bound.placed = QPoint(INT_MIN, INT_MIN);
+  bound.printed.clear();
+}
+
+QWidget* FormBinding::CreateWidget(Bound& b, QWidget* parent) {
+  const Control& c = *b.control;
+  const ControlSpec& spec = c.spec();
+  QWidget* widget = nullptr;
+  switch (spec.kind) {
+    case ControlKind::TextBox: {
+      auto* edit = new QLineEdit(parent);
+      edit->setAlignment(Listed(kRightAligned, c) ? Qt::AlignRight | Qt::AlignVCenter
+                                                  : Qt::AlignLeft | Qt::AlignVCenter);
+      edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+      // Button face is the design data's default colour; a text part then keeps the field
+      // colour of the toolkit.
+      if (spec.backColor != colors::kButtonFace) {
+        SetColorRole(edit, QPalette::Base, ToQColor(spec.backColor));
+      }
+      b.edit = edit;
+      widget = edit;
+      break;
+    }
+    case ControlKind::Label:
+    case ControlKind::Picture:
+    case ControlKind::StatusPanel: {
+      auto* label = new QLabel(parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      if (spec.kind == ControlKind::StatusPanel) {
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setAutoFillBackground(true);  // it covers what is drawn on the window
+      } else if (spec.kind == ControlKind::Picture) {
+        label->setAutoFillBackground(true);
+        SetColorRole(label, QPalette::Window, ToQColor(spec.backColor));
+        label->setPixmap(DesignPicture(c.form().name(), c.name()));
+      } else {
+        label->setWordWrap(true);  // a caption longer than its label runs on below
+        if (spec.backColor != colors::kButtonFace) {
+          label->setAutoFillBackground(true);
+          SetColorRole(label, QPalette::Window, ToQColor(spec.backColor));
+        }
+      }
+      if (Listed(kHelpPointer, c)) label->setCursor(Qt::WhatsThisCursor);
+      b.label = label;
+      widget = label;
+      break;
+    }
+    case ControlKind::Panel: {
+      auto* panel = new QFrame(parent);
+      panel->setFrameStyle(QFrame::NoFrame);
+      panel->setAutoFillBackground(true);
+      SetColorRole(panel, QPalette::Window, ToQColor(spec.backColor));
+      widget = panel;
+      break;
+    }
+    case ControlKind::Frame: {
+      auto* group = new QGroupBox(parent);
+      group->setFlat(false);
+      if (spec.backColor != colors::kButtonFace) {
+        group->setAutoFillBackground(true);
+        SetColorRole(group, QPalette::Window, ToQColor(spec.backColor));
+      }
+      b.group = group;
+      widget = group;
+      break;
+    }
+    case ControlKind::OptionButton: {
+      auto* radio = new QRadioButton(parent);
+      radio->setAutoExclusive(false);  // the model keeps one option of a group selected
+      b.button = radio;
+      widget = radio;
+      break;
+    }
+    case ControlKind::CheckBox: {
+      auto* check = new QCheckBox(parent);
+      b.button = check;
+      widget = check;
+      break;
+    }
+    case ControlKind::PushButton: {
+      auto* button = new QPushButton(parent);
+      button->setAutoDefault(false);
+      b.button = button;
+      widget = button;
+      break;
+    }
+    case ControlKind::ComboBox:
+    case ControlKind::DropDownList: {
+      auto* combo = new QComboBox(parent);
+      if (spec.kind == ControlKind::ComboBox) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
+        b.edit = combo->lineEdit();
+      }
+      combo->setMaxVisibleItems(12);
+      if (spec.backColor != colors::kButtonFace) {
+        SetColorRole(combo, QPalette::Base, ToQColor(spec.backColor));
+        SetColorRole(combo, QPalette::Button, ToQColor(spec.backColor));
+      }
+      b.combo = combo;
+      widget = combo;
+      break;
+    }
+    case ControlKind::SpinButton: {
+      auto* spin = new QWidget(parent);
+      for (bool up : {true, false}) {
+        auto* arrow = new QToolButton(spin);
+        arrow->setObjectName(up ? QStringLiteral("SpinUp") : QStringLiteral("SpinDown"));
+        arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+        arrow->setFocusPolicy(Qt::NoFocus);
+        arrow->setAutoRepeat(true);
+        arrow->setAutoRepeatDelay(400);
+        arrow->setAutoRepeatInterval(100);
+      }
+      widget = spin;
+      break;
+    }
+    case ControlKind::Line: {
+      auto* line = new QFrame(parent);
+      line->setFrameStyle(QFrame::NoFrame);
+      line->setAutoFillBackground(true);
+      widget = line;
+      break;
+    }
+    case ControlKind::Timer:
+      return nullptr;
+  }
+  widget->setObjectName(ToQString(spec.name));
+  widget->setFont(DesignFont(spec.fontSize, spec.bold));
+  b.widget = widget;
+  b.revision = ~std::uint64_t{0};
+  b.items.clear();
+  return widget;
+}
+
+void FormBinding::Track(QWidget* widget, Bound* bound, BoundForm* form) {
+  widget->installEventFilter(this);
+  widget->setMouseTracking(true);
+  if (bound != nullptr) {
+    controlOf_[widget] = bound;
+  }
+  formOf_[widget] = form;
+}
+
+void FormBinding::DestroyWindow(BoundForm& bound) {
+  FormWindow* window = bound.window.data();
+  if (window == nullptr) return;
+  for (auto it = controlOf_.begin(); it != controlOf_.end();) {
+    const auto owner = formOf_.find(it->first);
+    const bool mine = owner != formOf_.end() && owner->second == &bound;
+    it = mine ? controlOf_.erase(it) : std::next(it);
+  }
+  for (auto it = formOf_.begin(); it != formOf_.end();) {
+    it = it->second == &bound ? formOf_.erase(it) : std::next(it);
+  }
+  for (auto& b : bound.controls) {
+    b->widget = nullptr;
+    b->edit = nullptr;
+    b->combo = nullptr;
+    b->label = nullptr;
+    b->button = nullptr;
+    b->group = nullptr;
+    b->items.clear();
+  }
+  bound.window = nullptr;
+  bound.modal = false;
+  window->removeEventFilter(this);
+  // Companion windows belong to the main window: keep them alive on their own.
+  for (auto& other : forms_) {
+    if (other->window && other->window->parentWidget() == window) {
+      other->window->setParent(nullptr, other->window->windowFlags());
+    }
+  }
+  window->hide();
+  window->deleteLater();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The connections: every way a widget reports what the user did
+
+void FormBinding::Connect(Bound& b) {
+  Control& c = *b.control;
+  switch (c.kind()) {
+    case ControlKind::PushButton:
+    case ControlKind::OptionButton:
+    case ControlKind::CheckBox:
+      // Mouse clicks on options and check boxes arrive through the event filter; this is the
+      // keyboard's click (space bar) and the push button's click.
+      connect(b.button, &QAbstractButton::clicked, this,
+              [this, &c] { Forward([this, &c] { model_.UserClick(c); }); });
+      break;
+    case ControlKind::ComboBox:
+    case ControlKind::DropDownList:
+      connect(b.combo, &QComboBox::activated, this, [this, &c](int index) {
+        Forward([this, &c, index] { model_.UserChoose(c, index); });
+      });
+      break;
+    case ControlKind::SpinButton:
+      for (QToolButton* arrow : b.widget->findChildren<QToolButton*>()) {
+        const bool up = arrow->arrowType() == Qt::UpArrow;
+        connect(arrow, &QToolButton::clicked, this,
+                [this, &c, up] { Forward([this, &c, up] { model_.UserSpin(c, up); }); });
+      }
+      break;
+    default:
+      break;
+  }
+  if (b.edit != nullptr) {
+    QLineEdit* edit = b.edit;
+    // Keys that insert characters are given to the model by the event filter; what remains
+    // (deleting, pasting, cutting, undoing) is an edit of the whole text.
+    connect(edit, &QLineEdit::textEdited, this, [this, &c, edit](const QString& text) {
+      const int caret = ToModelIndex(text, edit->cursorPosition());
+      Forward([this, &c, text, caret] { model_.UserEditText(c, text.toStdString(), caret); });
+    });
+    auto selected = [this, &c, edit] {
+      if (syncing_ || settling_ == edit || !edit->hasFocus()) return;
+      const QString text = edit->text();
+      int start = edit->cursorPosition();
+      int length = 0;
+      if (edit->hasSelectedText()) {
+        start = edit->selectionStart();
+        length = ToModelIndex(text, start + static_cast<int>(edit->selectedText().size())) -
+                 ToModelIndex(text, start);
+      }
+      start = ToModelIndex(text, start);
+      if (c.selStart() == start && c.selLength() == length) return;
+      if (text != ToQString(c.text())) return;  // an edit is on its way
+      Forward([this, &c, start, length] { model_.UserSelect(c, start, length); });
+    };
+    connect(edit, &QLineEdit::selectionChanged, this, selected);
+    connect(edit, &QLineEdit::cursorPositionChanged, this, selected);
+  }
+}
+
+void FormBinding::Forward(const std::function<void()>& event, bool full) {
+  event();
+  if (full) forceFull_ = true;
+  Sync();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The event filter: focus, keys, mouse and the close box
+
+bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
+  const auto formIt = formOf_.find(watched);
+  if (formIt == formOf_.end()) return false;
+  BoundForm* form = formIt->second;
+  const auto controlIt = controlOf_.find(watched);
+  Bound* bound = controlIt != controlOf_.end() ? controlIt->second : nullptr;
+  auto* widget = static_cast<QWidget*>(watched);
+
+  switch (event->type()) {
+    case QEvent::FocusIn: {
+      if (syncing_ || bound == nullptr) return false;
+      Control& c = *bound->control;
+      if (!c.CanFocus() || model_.focus() == &c) return false;
+      // The toolkit's own selection on entry is not the user's: the model's selection is
+      // shown once the focus has settled.
+      settling_ = bound->edit;
+      model_.UserFocus(c);
+      forceFull_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            settling_ = nullptr;
+            forceFull_ = true;
+            Sync();
+          },
+          Qt::QueuedConnection);
+      return false;
+    }
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (bound == nullptr) {
+        // Keys reach the window itself only when none of its controls holds the focus.
+        if (widget != form->window || key->text().isEmpty()) return false;
+        QWidget* focused = QApplication::focusWidget();
+        if (focused != nullptr && focused != widget) return false;
+        const QString text = key->text();
+        Forward([this, form, text] {
+          for (char32_t character : text.toUcs4()) {
+            model_.UserKeyPressForm(*form->form, character);
+          }
+        });
+        return true;
+      }
+      if (widget != bound->widget) return false;  // inner parts get keys from their control
+      switch (bound->control->kind()) {
+        case ControlKind::TextBox:
+        case ControlKind::ComboBox:
+          return KeyPressOnText(*bound, key);
+        case ControlKind::OptionButton:
+          return KeyPressOnOption(*bound, key);
+        case ControlKind::PushButton:
+          if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Control& c = *bound->control;
+            Forward([this, &c] { model_.UserClick(c); });
+            return true;
+          }
+          return false;
+        default:
+          return false;
+      }
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+      return MouseOnClickable(bound, form, widget, event);
+    case QEvent::MouseMove:
+      Hover(widget, static_cast<QMouseEvent*>(event));
+      return false;
+    case QEvent::Close:
+      if (widget == form->window) {
+        event->ignore();
+        Form& f = *form->form;
+        Forward([this, &f] { model_.UserClose(f); });
+        return true;
+      }
+      return false;
+    case QEvent::Move:
+      if (widget == form->window && !syncing_ && widget->isVisible()) {
+        // The user moved the window: the form's position follows.
+        const QPoint position = widget->pos();
+        if (position != form->placed) {
+          form->placed = position;
+          form->form->Move(static_cast<int>(std::lround(PixelsToTwips(position.x()))),
+                           static_cast<int>(std::lround(PixelsToTwips(position.y()))));
+          form->revision = form->form->revision();
+        }
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool FormBinding::KeyPressOnText(Bound& b, QKeyEvent* event) {
+  Control& c = *b.control;
+  const int key = event->key();
+  if (key == Qt::Key_Up || key == Qt::Key_Down) {
+    if (c.kind() != ControlKind::TextBox) return false;  // a list steps through its entries
+    const int code = key == Qt::Key_Up ? kKeyUp : kKeyDown;
+    const int shift = ShiftState(event->modifiers());
+    Forward([this, &c, code, shift] { model_.UserKeyDown(c, code, shift); });
+    return true;
+  }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    Forward([this, &c] { model_.UserKeyPress(c, U'\r'); });
+    return true;
+  }
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+    return false;  // shortcuts: select all, copy, paste, undo
+  }
+  const QList<uint> characters = event->text().toUcs4();
+  if (characters.isEmpty()) return false;
+  for (uint character : characters) {
+    if (character < 32 || character == 127) return false;  // editing keys stay with the widget
+  }
+  Forward([this, &c, &characters] {
+    for (uint character : characters) model_.UserKeyPress(c, static_cast<char32_t>(character));
+  });
+  return true;
+}
+
+bool FormBinding::KeyPressOnOption(Bound& b, QKeyEvent* event) {
+  int step = 0;
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      step = -1;
+      break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      step = 1;
+      break;
+    default:
+      return false;
+  }
+  // The arrow keys select the next usable option of the same group, round the group.
+  BoundForm* form = FindBoundForm(b.control->form());
+  std::vector<Control*> group;
+  for (auto& other : form->controls) {
+    Control* c = other->control;
+    if (c->kind() == ControlKind::OptionButton && c->container() == b.control->container()) {
+      group.push_back(c);
+    }
+  }
+  const auto self = std::find(group.begin(), group.end(), b.control);
+  if (self == group.end() || group.size() < 2) return true;
+  const int count = static_cast<int>(group.size());
+  int index = static_cast<int>(self - group.begin());
+  for (int tries = 1; tries < count; ++tries) {
+    index = (index + step + count) % count;
+    Control& next = *group[static_cast<std::size_t>(index)];
+    if (next.Usable()) {
+      Forward([this, &next] { model_.UserClick(next); });
+      break;
+    }
+  }
+  return true;
+}
+
+bool FormBinding::MouseOnClickable(Bound* bound, BoundForm* form, QWidget* widget, QEvent* event) {
+  const bool isWindow = bound == nullptr && widget == form->window;
+  if (!isWindow && (bound == nullptr || widget != bound->widget ||
+                    !IsClickableByMouse(bound->control->kind()))) {
+    return false;
+  }
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton) return true;
+  if (event->type() != QEvent::MouseButtonRelease) {
+    pressed_ = widget;
+    return true;
+  }
+  const bool click = pressed_ == widget && widget->rect().contains(mouse->position().toPoint());
+  pressed_ = nullptr;
+  if (!click) return true;
+  if (isWindow) {
+    Form& f = *form->form;
+    Forward([this, &f] { model_.UserClickForm(f); });
+  } else {
+    Control& c = *bound->control;
+    Forward([this, &c] { model_.UserClick(c); });
+  }
+  return true;
+}
+
+void FormBinding::Hover(QWidget* widget, QMouseEvent* event) {
+  // A move is reported once, by the deepest widget under the pointer; the toolkit hands it on
+  // to the parents of widgets that ignore it.
+  QWidget* window = widget->window();
+  const QPoint global = event->globalPosition().toPoint();
+  QWidget* under = window->childAt(window->mapFromGlobal(global));
+  if (under == nullptr) under = window;
+  if (under != widget) return;
+  const auto controlIt = controlOf_.find(widget);
+  if (controlIt != controlOf_.end()) {
+    Control& c = *controlIt->second->control;
+    Forward([this, &c] { model_.UserHover(c); }, false);
+    return;
+  }
+  const auto formIt = formOf_.find(widget);
+  if (formIt != formOf_.end() && widget == formIt->second->window) {
+    Form& f = *formIt->second->form;
+    Forward([this, &f] { model_.UserHoverForm(f); }, false);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The mirror
+
+bool FormBinding::TimerTick() {
+  const bool ticked = model_.Tick();
+  Sync();
+  return ticked;
+}
+
+void FormBinding::Sync() {
+  if (syncing_) return;
+  const bool full = forceFull_;
+  if (!full && model_.revision() == syncedRevision_) {
+    FinishModalLoops();
+    return;
+  }
+  syncing_ = true;
+  forceFull_ = false;
+  for (auto& bound : forms_) SyncForm(*bound, full);
+  SyncFocus();
+  syncing_ = false;
+  syncedRevision_ = model_.revision();
+
+  if (!forms_.empty()) {
+    const Form& main = *forms_.front()->form;
+    if (main.loaded()) mainSeen_ = true;
+    if (mainSeen_ && !main.loaded() && !mainClosed_) {
+      mainClosed_ = true;
+      clock_.stop();
+      if (onMainClosed_) onMainClosed_();
+    }
+  }
+  FinishModalLoops();
+}
+
+void FormBinding::SyncForm(BoundForm& bound, bool full) {
+  Form& form = *bound.form;
+  if (!form.loaded()) {
+    DestroyWindow(bound);
+    return;
+  }
+  const bool wanted = form.visible();
+  bool created = false;
+  if (!bound.window) {
+    if (!wanted) return;
+    CreateWindow(bound);
+    created = true;
+  }
+  FormWindow* window = bound.window.data();
+  if (created || full || form.revision() != bound.revision) {
+    bound.revision = form.revision();
+    const QString caption = ToQString(form.caption());
+    if (window->windowTitle() != caption) window->setWindowTitle(caption);
+    const QPoint position(TwipsToPixels(form.left()), TwipsToPixels(form.top()));
+    if (position != bound.placed) {
+      bound.placed = position;
+      window->move(position);
+    }
+    if (created || !SamePrinted(form.printed(), bound.printed)) {
+      bound.printed = form.printed();
+      window->update();
+    }
+    for (auto& b : bound.controls) {
+      if (b->widget == nullptr) continue;
+      const ControlKind kind = b->control->kind();
+      const bool always =
+          full && (kind == ControlKind::OptionButton || kind == ControlKind::CheckBox ||
+                   b->combo != nullptr || b->edit != nullptr);
+      if (created || always || b->control->revision() != b->revision) SyncControl(bound, *b);
+    }
+  }
+  if (wanted && window->isHidden()) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+  } else if (!wanted && !window->isHidden()) {
+    window->hide();
+  }
+}
+
+void FormBinding::SyncGeometry(BoundForm& form, Bound& b) {
+  const Control& c = *b.control;
+  QRect rect;
+  if (c.kind() == ControlKind::StatusPanel) {
+    // Docked along the bottom edge, across the whole width.
+    const QSize client = form.window->size();
+    const int height = std::max(1, TwipsToPixels(c.height()));
+    rect = QRect(0, client.height() - height, client.width(), height);
+  } else {
+    rect = QRect(TwipsToPixels(c.left()), TwipsToPixels(c.top()),
+                 c.width() > 0 ? std::max(1, TwipsToPixels(c.width())) : 0,
+                 c.height() > 0 ? std::max(1, TwipsToPixels(c.height())) : 0);
+  }
+  if (b.widget->geometry() == rect) return;
+  b.widget->setGeometry(rect);
+  if (c.kind() == ControlKind::SpinButton) {
+    // The two arrows share the height, the up arrow on top.
+    const int half = rect.height() / 2;
+    for (QToolButton* arrow : b.widget->findChildren<QToolButton*>()) {
+      const bool up = arrow->arrowType() == Qt::UpArrow;
+      arrow->setGeometry(0, up ? 0 : half, rect.width(), up ? half : rect.height() - half);
+    }
+  }
+}
+
+void FormBinding::SyncControl(BoundForm& form, Bound& b) {
+  const Control& c = *b.control;
+  b.revision = c.revision();
+  QWidget* widget = b.widget;
+  const QSignalBlocker blockWidget(widget);
+  const QSignalBlocker blockEdit(b.edit);
+
+  SyncGeometry(form, b);
+  if (widget->isHidden() == c.visible()) widget->setVisible(c.visible());
+  if (widget->isEnabled() != c.enabled()) widget->setEnabled(c.enabled());
+  const QColor color = ToQColor(c.color());
+
+  switch (c.kind()) {
+    case ControlKind::TextBox: {
+      const QString text = ToQString(c.text());
+      if (b.edit->text() != text) b.edit->setText(text);
+      SetColorRole(b.edit, QPalette::Text, color);
+      break;
+    }
+    case ControlKind::Label:
+    case ControlKind::StatusPanel:
+      if (!SameText(b.label->text(), c.caption())) b.label->setText(ToQString(c.caption()));
+      SetColorRole(b.label, QPalette::WindowText, color);
+      break;
+    case ControlKind::Picture:  // shows its picture, not a caption
+      break;
+    case ControlKind::Frame:
+      if (!SameText(b.group->title(), c.caption())) b.group->setTitle(ToQString(c.caption()));
+      SetColorRole(b.group, QPalette::WindowText, color);
+      break;
+    case ControlKind::OptionButton:
+    case ControlKind::CheckBox:
+    case ControlKind::PushButton:
+      if (!SameText(b.button->text(), c.caption())) b.button->setText(ToQString(c.caption()));
+      if (c.kind() != ControlKind::PushButton) {
+        if (b.button->isChecked() != c.value()) b.button->setChecked(c.value());
+        SetColorRole(b.button, QPalette::WindowText, color);
+        // The focus highlight: the option stands out against its group.
+        if (b.button->autoFillBackground() != c.highlight()) {
+          b.button->setAutoFillBackground(c.highlight());
+          SetColorRole(b.button, QPalette::Window,
+                       QApplication::palette().color(QPalette::Active, QPalette::Light));
+        }
+      } else {
+        SetColorRole(b.button, QPalette::ButtonText, color);
+      }
+      break;
+    case ControlKind::ComboBox:
+    case ControlKind::DropDownList: {
+      QComboBox* combo = b.combo;
+      if (b.items != c.items()) {
+        combo->clear();
+        QStringList entries;
+        entries.reserve(static_cast<qsizetype>(c.items().size()));
+        for (const std::string& item : c.items()) entries.append(ToQString(item));
+        combo->addItems(entries);
+        b.items = c.items();
+      }
+      if (combo->currentIndex() != c.listIndex()) combo->setCurrentIndex(c.listIndex());
+      if (b.edit != nullptr) {
+        const QString text = ToQString(c.text());
+        if (b.edit->text() != text) b.edit->setText(text);
+      }
+      SetColorRole(combo, QPalette::Text, color);
+      SetColorRole(combo, QPalette::ButtonText, color);
+      break;
+    }
+    case ControlKind::Line:
+      SetColorRole(widget, QPalette::Window, color);
+      break;
+    case ControlKind::Panel:
+    case ControlKind::SpinButton:
+    case ControlKind::Timer:
+      break;
+  }
+
+  // The selection of a text part, in the model's characters.
+  if (b.edit != nullptr && settling_ != b.edit) {
+    const QString text = b.edit->text();
+    const int start = ToWidgetIndex(text, c.selStart());
+    const int end = ToWidgetIndex(text, c.selStart() + c.selLength());
+    if (end > start) {
+      if (b.edit->selectionStart() != start || b.edit->selectionEnd() != end) {
+        b.edit->setSelection(start, end - start);
+      }
+    } else if (b.edit->hasSelectedText() || b.edit->cursorPosition() != start) {
+      b.edit->setCursorPosition(start);
+    }
+  }
+}
+
+void FormBinding::SyncFocus() {
+  Control* focus = model_.focus();
+  if (focus == syncedFocus_) return;
+  if (focus == nullptr) {
+    syncedFocus_ = nullptr;
+    return;
+  }
+  BoundForm* form = FindBoundForm(focus->form());
+  QWidget* target = Widget(*focus);
+  if (form == nullptr || target == nullptr || !form->window->isVisible()) return;  // later
+  syncedFocus_ = focus;
+  if (!target->isVisible() || !target->isEnabled()) return;
+  QWidget* window = target->window();
+  if (QApplication::activeModalWidget() == nullptr && !window->isActiveWindow()) {
+    window->raise();
+    window->activateWindow();
+  }
+  if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modal forms
+
+void FormBinding::RunModal(Form& form) {
+  BoundForm* bound = FindBoundForm(form);
+  if (bound == nullptr) return;
+  if (bound->window && bound->window->windowModality() != Qt::ApplicationModal) {
+    DestroyWindow(*bound);  // modality is set before a window is shown
+  }
+  bound->modal = true;
+  forceFull_ = true;
+  Sync();
+  if (!form.loaded()) return;
+  QEventLoop loop;
+  modalLoops_.push_back(ModalLoop{&form, &loop});
+  loop.exec();
+  modalLoops_.erase(std::remove_if(modalLoops_.begin(), modalLoops_.end(),
+                                   [&](const ModalLoop& entry) { return entry.loop == &loop; }),
+                    modalLoops_.end());
+}
+
+void FormBinding::FinishModalLoops() {
+  for (const ModalLoop& entry : modalLoops_) {
+    if (!entry.form->loaded() || mainClosed_) entry.loop->quit();
+  }
+}
+
+}  // namespace kestrane

@@ -1,0 +1,123 @@
+// The binding of the form model to Qt Widgets. Every loaded, shown form gets a top-level window
+// and every control of its design a widget of its kind, named after the control and placed from
+// its twips. What the user does goes to the model as its User* events; after each event and each
+// tick the changed properties are mirrored back onto the widgets. The binding holds no state of
+// the calculator: the model is the only source of truth.
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/form_model.h"
+
+class QComboBox;
+class QEventLoop;
+class QLineEdit;
+class QMouseEvent;
+class QKeyEvent;
+class QWidget;
+
+namespace kestrane {
+
+class FormWindow;
+
+class FormBinding final : public QObject, public ModalRunner {
+  Q_OBJECT
+
+ public:
+  explicit FormBinding(FormModel& model, QObject* parent = nullptr);
+  ~FormBinding() override;
+  FormBinding(const FormBinding&) = delete;
+  FormBinding& operator=(const FormBinding&) = delete;
+
+  // Becomes the model's modal runner, mirrors the model and starts the 50 ms clock.
+  void Start();
+  // Stops the clock (the binding keeps mirroring after events).
+  void StopClock();
+
+  // Mirrors onto the widgets whatever changed in the model since the last time.
+  void Sync();
+  // The clock's work: one tick of the model, then the mirror. False when the model refused the
+  // tick because a handler or a modal box it opened is still open.
+  bool TimerTick();
+
+  // Called once when the first form of the model (the main window) has been unloaded.
+  void SetOnMainClosed(std::function<void()> callback) { onMainClosed_ = std::move(callback); }
+
+  // The window of a form, or null while it has none.
+  QWidget* Window(std::string_view formName) const;
+  // The widget of a control, or null while its form has no window.
+  QWidget* Widget(const Control& control) const;
+
+  // The face used for a size and weight: "MS Sans Serif" where installed, else a sans face
+  // of similar width.
+  static QFont DesignFont(float pointSize, bool bold);
+
+  // ModalRunner: runs a nested event loop until `form` is unloaded.
+  void RunModal(Form& form) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Bound;
+  struct BoundForm;
+
+  BoundForm* FindBoundForm(const Form& form) const;
+  void CreateWindow(BoundForm& bound);
+  QWidget* CreateWidget(Bound& bound, QWidget* parent);
+  void Track(QWidget* widget, Bound* bound, BoundForm* form);
+  void Connect(Bound& bound);
+  void DestroyWindow(BoundForm& bound);
+  void SyncForm(BoundForm& bound, bool full);
+  void SyncControl(BoundForm& form, Bound& bound);
+  void SyncGeometry(BoundForm& form, Bound& bound);
+  void SyncFocus();
+  void FinishModalLoops();
+
+  // Runs a user event on the model and mirrors the result; `full` also rechecks the widgets
+  // that the toolkit changes on its own (options, check boxes, lists, text parts).
+  void Forward(const std::function<void()>& event, bool full = true);
+
+  // Event handling by kind.
+  bool KeyPressOnText(Bound& bound, QKeyEvent* event);
+  bool KeyPressOnOption(Bound& bound, QKeyEvent* event);
+  bool MouseOnClickable(Bound* bound, BoundForm* form, QWidget* widget, QEvent* event);
+  void Hover(QWidget* widget, QMouseEvent* event);
+
+  FormModel& model_;
+  std::vector<std::unique_ptr<BoundForm>> forms_;
+  // Every widget the binding watches (controls' widgets and their inner parts) and what it
+  // belongs to.
+  std::unordered_map<const QObject*, Bound*> controlOf_;
+  std::unordered_map<const QObject*, BoundForm*> formOf_;
+  QTimer clock_;
+  bool syncing_ = false;
+  bool forceFull_ = true;
+  std::uint64_t syncedRevision_ = ~std::uint64_t{0};
+  const Control* syncedFocus_ = nullptr;
+  bool mainSeen_ = false;
+  bool mainClosed_ = false;
+  std::function<void()> onMainClosed_;
+  struct ModalLoop {
+    Form* form;
+    QEventLoop* loop;
+  };
+  std::vector<ModalLoop> modalLoops_;
+  // The control under the last mouse press, which a release over it turns into a click.
+  QPointer<QWidget> pressed_;
+  // The text part that has just received the focus: the toolkit's own selection on entry is
+  // ignored until the model's selection is shown.
+  QLineEdit* settling_ = nullptr;
+};
+
+}  // namespace kestrane

@@ -1,0 +1,69 @@
+// The ports of the desktop program: message boxes, input prompts and the beep with Qt Widgets;
+// date, screen and folders from Qt and the operating system; files through std::filesystem.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/ports.h"
+
+class QWidget;
+
+namespace kestrane {
+
+class QtDialogs final : public Dialogs {
+ public:
+  // Runs before a modal box opens, so that the windows show the current state behind it.
+  void SetBeforeModal(std::function<void()> hook) { beforeModal_ = std::move(hook); }
+
+  void MessageBox(std::string_view text, int style, std::string_view title) override;
+  std::string InputBox(std::string_view message, std::string_view title,
+                       std::string_view defaultAnswer) override;
+  void Beep() override;
+
+  // How many boxes and prompts have been opened (for tests and diagnostics).
+  int opened() const { return opened_; }
+
+ private:
+  QWidget* Owner() const;
+  void PrepareModal();
+
+  std::function<void()> beforeModal_;
+  int opened_ = 0;
+};
+
+class QtSystem final : public System {
+ public:
+  // Empty overrides take the real folders: the program file's directory and the per-user
+  // configuration folder.
+  explicit QtSystem(std::string programDir = {}, std::string userConfigDir = {});
+
+  std::string ShortDate() override;
+  ScreenSize Screen() override;
+  std::string ProgramDir() override;
+  std::string UserConfigDir() override;
+
+ private:
+  std::string programDir_;
+  std::string userConfigDir_;
+};
+
+class QtFiles final : public Files {
+ public:
+  bool Exists(const std::string& path) override;
+  std::optional<std::string> Read(const std::string& path, std::size_t maxBytes) override;
+  bool WriteReplacing(const std::string& path, std::string_view bytes) override;
+  bool DirWritable(const std::string& dir) override;
+  bool MakeDirs(const std::string& dir) override;
+  std::string_view Separator() override;
+};
+
+// Logical dots per inch of the primary screen (96 when there is none).
+double ScreenDpi();
+// Twips (1/1440 inch) to device-independent pixels at the primary screen's logical DPI, and back.
+int TwipsToPixels(double twips);
+double PixelsToTwips(double pixels);
+
+}  // namespace kestrane

@@ -1,0 +1,770 @@
+// The calculator's windows on Qt Widgets: the binding places every control from its twips,
+// forwards what the user does to the form model and mirrors the model back.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/config_file.h"
+#include "platform/qt/form_binding.h"
+#include "platform/qt/qt_ports.h"
+#include "window/kestrane_app.h"
+
+namespace kestrane {
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform reports what it cannot do for a shown or raised window; that says
+// nothing here.
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("This plugin does not support propagateSizeHints()")) ||
+      message.contains(QLatin1String("This plugin does not support raise()"))) {
+    return;
+  }
+  if (previousHandler != nullptr) previousHandler(type, context, message);
+}
+
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Message boxes and prompts go to the real Qt boxes; beeps and messages are counted.
+class SpyDialogs final : public Dialogs {
+ public:
+  void MessageBox(std::string_view text, int style, std::string_view title) override {
+    messages.emplace_back(text);
+    real.MessageBox(text, style, title);
+  }
+  std::string InputBox(std::string_view message, std::string_view title,
+                       std::string_view defaultAnswer) override {
+    return real.InputBox(message, title, defaultAnswer);
+  }
+  void Beep() override { ++beeps; }
+
+  QtDialogs real;
+  int beeps = 0;
+  std::vector<std::string> messages;
+};
+
+int Px(double twips) {
+  return static_cast<int>(
+      std::lround(twips * QGuiApplication::primaryScreen()->logicalDotsPerInch() / 1440.0));
+}
+
+}  // namespace
+
+class CalculatorWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void everyControlStandsWhereItsTwipsPutIt();
+  void typedVoltageReachesTheModelAndTheResultsComeBack();
+  void enterInAFieldBeepsAndKeepsTheText();
+  void backspaceIsAnEditOfTheModelText();
+  void enteringAFieldShowsTheModelsSelection();
+  void arrowKeysInAFieldAreKeyDownsOfTheModel();
+  void messageBoxHoldsTheTicks();
+  void clickedOptionIsSelectedAndItsSiblingCleared();
+  void arrowKeysMoveTheOptionOfAGroup();
+  void spinArrowsAreSpinEventsOfTheModel();
+  void choosingAWireSizeReachesTheModel();
+  void freeAirCaptionFitsItsLabel();
+  void widgetsMirrorTheModelAfterTicks();
+  void pointerMovesAreReportedOncePerControl();
+  void clickOnALabelIsItsOwnNotItsFrames();
+  void modalFormRunsUntilUnloadedAndHoldsTheTicks();
+  void closingTheCalculatorEndsTheProgram();
+  void inputBoxGivesTheAnswerOrEmptyOnCancel();
+  void filesAreReplacedWholeAndReadWithinACap();
+  void systemPortTakesOverridesAndMeasuresTheScreenInTwips();
+
+ private:
+  Form& Dizav() { return app_->model()["Dizav"]; }
+  Control& C(std::string_view name) { return Dizav()[name]; }
+  QWidget* CalculatorWindow() { return binding_->Window("Dizav"); }
+  template <class W>
+  W* Find(std::string_view name) {
+    QWidget* window = CalculatorWindow();
+    if (window == nullptr) return nullptr;
+    return window->findChild<W*>(Q(name));
+  }
+  // Runs `handler` on the next modal box instead of failing on it.
+  void OnNextModal(std::function<void(QWidget*)> handler) { onModal_ = std::move(handler); }
+  void Watch();
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<SpyDialogs> dialogs_;
+  std::unique_ptr<QtSystem> system_;
+  std::unique_ptr<QtFiles> files_;
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<KestraneApp> app_;
+  std::unique_ptr<FormBinding> binding_;
+  QTimer watchdog_;
+  std::function<void(QWidget*)> onModal_;
+  QStringList unexpectedModals_;
+  int mainClosed_ = 0;
+};
+
+void CalculatorWindowTest::initTestCase() {
+  previousHandler = qInstallMessageHandler(QuietHandler);
+  watchdog_.setInterval(10);
+  connect(&watchdog_, &QTimer::timeout, this, &CalculatorWindowTest::Watch);
+}
+
+// A modal box that no test expects fails the test and is closed, so that the run goes on.
+void CalculatorWindowTest::Watch() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr) return;
+  if (onModal_) {
+    auto handler = std::move(onModal_);
+    onModal_ = nullptr;
+    handler(modal);
+    return;
+  }
+  QString what = modal->objectName() + QLatin1String(": ") + modal->windowTitle();
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) what += QLatin1String(" - ") + box->text();
+  unexpectedModals_.append(what);
+  if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+    dialog->reject();
+  } else if (Form* form = app_->model().FindForm(modal->objectName().toStdString())) {
+    form->Unload();
+    binding_->Sync();
+  }
+}
+
+void CalculatorWindowTest::init() {
+  dir_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(dir_->isValid());
+  const std::string programDir = QDir::toNativeSeparators(dir_->path()).toStdString();
+  const std::string userDir =
+      QDir::toNativeSeparators(dir_->filePath(QStringLiteral("user"))).toStdString();
+  dialogs_ = std::make_unique<SpyDialogs>();
+  system_ = std::make_unique<QtSystem>(programDir, userDir);
+  files_ = std::make_unique<QtFiles>();
+  platform_ = std::make_unique<Platform>(Platform{*dialogs_, *system_, *files_});
+
+  // A valid configuration in the program's directory: NEC tables, lengths in feet.
+  ConfigRecord record = InitialConfigRecord();
+  record.Country = "NEC";
+  record.metric = 0;
+  QVERIFY(
+      WriteConfigFile(*files_, programDir + std::string(files_->Separator()) + "KT32.ini", record));
+
+  unexpectedModals_.clear();
+  onModal_ = nullptr;
+  mainClosed_ = 0;
+  watchdog_.start();
+
+  app_ = std::make_unique<KestraneApp>(*platform_);
+  binding_ = std::make_unique<FormBinding>(app_->model());
+  dialogs_->real.SetBeforeModal([this] { binding_->Sync(); });
+  binding_->SetOnMainClosed([this] { ++mainClosed_; });
+  binding_->Start();
+  binding_->StopClock();  // the tests tick by hand
+  app_->Start();
+  binding_->Sync();
+
+  QWidget* window = CalculatorWindow();
+  QVERIFY(window != nullptr);
+  QVERIFY(window->isVisible());
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window));
+  QCoreApplication::processEvents();
+}
+
+void CalculatorWindowTest::cleanup() {
+  watchdog_.stop();
+  binding_.reset();
+  app_.reset();
+  platform_.reset();
+  files_.reset();
+  system_.reset();
+  dialogs_.reset();
+  dir_.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY2(unexpectedModals_.isEmpty(), qPrintable(unexpectedModals_.join(QLatin1String("; "))));
+}
+
+void CalculatorWindowTest::everyControlStandsWhereItsTwipsPutIt() {
+  QWidget* window = CalculatorWindow();
+  const FormSpec& spec = Dizav().spec();
+  QCOMPARE(window->objectName(), QStringLiteral("Dizav"));
+  QCOMPARE(window->size(), QSize(Px(spec.clientWidth), Px(spec.clientHeight)));
+  QCOMPARE(window->windowTitle(), Q(spec.caption));
+
+  for (const auto& control : Dizav().controls()) {
+    const ControlSpec& c = control->spec();
+    const QString name = Q(c.name);
+    auto* widget = window->findChild<QWidget*>(name);
+    if (c.kind == ControlKind::Timer) {
+      QVERIFY2(widget == nullptr, qPrintable(name));
+      continue;
+    }
+    QVERIFY2(widget != nullptr, qPrintable(name));
+    QWidget* container = c.container.empty() ? window : window->findChild<QWidget*>(Q(c.container));
+    QVERIFY2(widget->parentWidget() == container, qPrintable(name));
+
+    QRect expected;
+    if (c.kind == ControlKind::StatusPanel) {
+      const int height = Px(c.height);
+      expected = QRect(0, window->height() - height, window->width(), height);
+    } else {
+      expected = QRect(Px(c.left), Px(c.top), std::max(1, Px(c.width)), std::max(1, Px(c.height)));
+    }
+    QVERIFY2(widget->geometry() == expected,
+             qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, expected %6,%7 %8x%9")
+                            .arg(name)
+                            .arg(widget->x())
+                            .arg(widget->y())
+                            .arg(widget->width())
+                            .arg(widget->height())
+                            .arg(expected.x())
+                            .arg(expected.y())
+                            .arg(expected.width())
+                            .arg(expected.height())));
+  }
+
+  // The widget kinds that carry the controls' behaviour.
+  QVERIFY(Find<QLineEdit>("V") != nullptr);
+  QVERIFY(Find<QRadioButton>("TPh") != nullptr);
+  QVERIFY(!Find<QRadioButton>("TPh")->autoExclusive());
+  QVERIFY(Find<QGroupBox>("Frame3D13") != nullptr);
+  QVERIFY(Find<QComboBox>("ComWS")->isEditable());
+  QVERIFY(!Find<QComboBox>("ComHP")->isEditable());
+  QVERIFY(Find<QPushButton>("CmdUnit") != nullptr);
+  QVERIFY(Find<QLabel>("Stat") != nullptr);
+  QCOMPARE(Find<QWidget>("VS")->findChildren<QToolButton*>().size(), 2);
+  QCOMPARE(Find<QLineEdit>("V")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  QCOMPARE(Find<QLineEdit>("V")->maxLength(), 32767);  // the model limits what is typed
+
+  // Colours are blue-green-red values: &H80& is dark red, &H808080& grey, &HFFFFFF& white.
+  QCOMPARE(Find<QComboBox>("ComWS")->palette().color(QPalette::Text), QColor(128, 0, 0));
+  QCOMPARE(Find<QWidget>("Line2")->palette().color(QPalette::Window), QColor(128, 128, 128));
+  QCOMPARE(Find<QLabel>("Label1")->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+  QCOMPARE(Find<QLabel>("VDL")->palette().color(QPalette::WindowText),
+           QApplication::palette().color(QPalette::WindowText));
+}
+
+void CalculatorWindowTest::typedVoltageReachesTheModelAndTheResultsComeBack() {
+  QVERIFY(binding_->TimerTick());
+  const std::string powerAt208 = C("W").text();
+  auto* v = Find<QLineEdit>("V");
+  QTest::mouseClick(v, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QVERIFY(app_->model().focus() == &C("V"));
+  QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(C("V").selLength(), 3);
+
+  QTest::keyClicks(v, QStringLiteral("480"));
+  QCOMPARE(Q(C("V").text()), QStringLiteral("480"));
+  QCOMPARE(v->text(), QStringLiteral("480"));
+  QCOMPARE(app_->state().SupplyVoltage.value_or(-1), 480.0);
+
+  QVERIFY(binding_->TimerTick());
+  auto* w = Find<QLineEdit>("W");
+  QCOMPARE(w->text(), Q(C("W").text()));
+  QVERIFY(!C("W").text().empty());
+  QVERIFY(C("W").text() != powerAt208);  // the power follows the voltage
+  QCOMPARE(Find<QLabel>("VDL")->text(), Q(C("VDL").caption()));
+  QCOMPARE(Find<QLabel>("VDPR")->text(), Q(C("VDPR").caption()));
+}
+
+void CalculatorWindowTest::enterInAFieldBeepsAndKeepsTheText() {
+  QVERIFY(binding_->TimerTick());
+  auto* a = Find<QLineEdit>("A");
+  QTest::mouseClick(a, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  const std::string before = C("A").text();
+  const int beeps = dialogs_->beeps;
+  QTest::keyClick(a, Qt::Key_Return);
+  QCOMPARE(dialogs_->beeps, beeps + 1);
+  QTest::keyClick(a, Qt::Key_Enter, Qt::KeypadModifier);
+  QCOMPARE(dialogs_->beeps, beeps + 2);
+  QCOMPARE(C("A").text(), before);
+  QCOMPARE(a->text(), Q(before));
+}
+
+void CalculatorWindowTest::backspaceIsAnEditOfTheModelText() {
+  auto* l = Find<QLineEdit>("L");
+  QTest::mouseClick(l, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QTest::keyClick(l, Qt::Key_End);
+  QCOMPARE(C("L").selStart(), 2);
+  QCOMPARE(C("L").selLength(), 0);
+  QTest::keyClick(l, Qt::Key_Backspace);
+  QCOMPARE(Q(C("L").text()), QStringLiteral("1"));
+  QCOMPARE(C("L").selStart(), 1);
+  QTest::keyClicks(l, QStringLiteral("25"));
+  QCOMPARE(Q(C("L").text()), QStringLiteral("125"));
+  QCOMPARE(l->text(), QStringLiteral("125"));
+  QCOMPARE(l->cursorPosition(), 3);
+}
+
+void CalculatorWindowTest::enteringAFieldShowsTheModelsSelection() {
+  // The current field selects what follows "0." of a value below 1 on entry; the toolkit's own
+  // select-all on a Tab must not replace that.
+  auto* a = Find<QLineEdit>("A");
+  QTest::mouseClick(a, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QTest::keyClick(a, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(a, QStringLiteral("0.25"));
+  QCOMPARE(Q(C("A").text()), QStringLiteral("0.25"));
+  QTest::keyClick(a, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  QVERIFY(app_->model().focus() != &C("A"));
+  QWidget* next = QApplication::focusWidget();
+  QVERIFY(next != nullptr && next != a);
+  QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+  QCoreApplication::processEvents();
+  QVERIFY(app_->model().focus() == &C("A"));
+  QVERIFY(a->hasFocus());
+  QCOMPARE(C("A").selStart(), 2);
+  QCOMPARE(C("A").selLength(), 2);
+  QCOMPARE(a->selectionStart(), 2);
+  QCOMPARE(a->selectedText(), QStringLiteral("25"));
+}
+
+void CalculatorWindowTest::arrowKeysInAFieldAreKeyDownsOfTheModel() {
+  std::vector<std::pair<int, int>> keys;  // key code, shift state
+  Control& v = C("V");
+  v.on.keyDown = [previous = v.on.keyDown, &keys](int code, int shift) {
+    keys.emplace_back(code, shift);
+    if (previous) previous(code, shift);
+  };
+  auto* edit = Find<QLineEdit>("V");
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QTest::keyClick(edit, Qt::Key_Up);
+  QTest::keyClick(edit, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(edit, Qt::Key_Left);  // moves the caret only
+  const std::vector<std::pair<int, int>> expected = {{kKeyUp, 0}, {kKeyDown, 1}};
+  QVERIFY(keys == expected);
+  QCOMPARE(edit->text(), Q(v.text()));
+}
+
+void CalculatorWindowTest::messageBoxHoldsTheTicks() {
+  QVERIFY(binding_->TimerTick());
+  auto* v = Find<QLineEdit>("V");
+  QTest::mouseClick(v, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
+
+  bool seen = false, busy = false, ticked = true;
+  QString text, title, shownInField, heldByModel;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  OnNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    seen = box != nullptr;
+    if (box == nullptr) return;
+    busy = app_->model().Busy();
+    ticked = binding_->TimerTick();
+    text = box->text();
+    title = box->windowTitle();
+    icon = box->icon();
+    shownInField = v->text();
+    heldByModel = Q(C("V").text());
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  QTest::keyClicks(v, QStringLiteral("1000000"));
+  QVERIFY(seen);
+  QVERIFY(busy);
+  QVERIFY(!ticked);
+  QCOMPARE(text, QStringLiteral("Sorry you are out of this calculator range"));
+  QCOMPARE(title, QStringLiteral("Out of range"));
+  QCOMPARE(icon, QMessageBox::Warning);
+  QCOMPARE(shownInField, heldByModel);  // the window shows the model's state behind the box
+  QCOMPARE(shownInField, QStringLiteral("1000000"));
+
+  QVERIFY(!app_->model().Busy());
+  QVERIFY(binding_->TimerTick());
+  QCOMPARE(v->text(), Q(C("V").text()));
+}
+
+void CalculatorWindowTest::clickedOptionIsSelectedAndItsSiblingCleared() {
+  auto* pf09 = Find<QRadioButton>("OptPF09");
+  auto* pf1 = Find<QRadioButton>("OptPF1");
+  QVERIFY(C("OptPF1").value());
+  QVERIFY(pf1->isChecked());
+  QTest::mouseClick(pf09, Qt::LeftButton, {}, QPoint(8, pf09->height() / 2));
+  QVERIFY(C("OptPF09").value());
+  QVERIFY(!C("OptPF1").value());
+  QVERIFY(!C("OptPF08").value());
+  QVERIFY(pf09->isChecked());
+  QVERIFY(!pf1->isChecked());
+  QVERIFY(app_->model().focus() == &C("OptPF09"));
+
+  // A click on the blank part of an option's box selects it as well.
+  auto* al = Find<QRadioButton>("OptAL");
+  QTest::mouseClick(al, Qt::LeftButton, {}, QPoint(al->width() - 2, al->height() / 2));
+  QVERIFY(C("OptAL").value());
+  QVERIFY(!C("OptCU").value());
+  QVERIFY(al->isChecked());
+  QVERIFY(!Find<QRadioButton>("OptCU")->isChecked());
+
+  // Clicking the selected option leaves it selected.
+  QTest::mouseClick(al, Qt::LeftButton, {}, QPoint(8, al->height() / 2));
+  QVERIFY(C("OptAL").value());
+  QVERIFY(al->isChecked());
+}
+
+void CalculatorWindowTest::arrowKeysMoveTheOptionOfAGroup() {
+  auto* four = Find<QRadioButton>("OptionNOF4");
+  QTest::mouseClick(four, Qt::LeftButton, {}, QPoint(8, four->height() / 2));
+  QVERIFY(C("OptionNOF4").value());
+  four->setFocus();
+  QTest::keyClick(four, Qt::Key_Right);
+  QVERIFY(C("OptionNOF5").value());
+  QVERIFY(!C("OptionNOF4").value());
+  QVERIFY(Find<QRadioButton>("OptionNOF5")->isChecked());
+  QVERIFY(!four->isChecked());
+  QTest::keyClick(Find<QRadioButton>("OptionNOF5"), Qt::Key_Left);
+  QTest::keyClick(four, Qt::Key_Left);
+  QVERIFY(C("OptionNOF3").value());
+}
+
+void CalculatorWindowTest::spinArrowsAreSpinEventsOfTheModel() {
+  int ups = 0, downs = 0;
+  Control& spin = C("LS");
+  spin.on.spinUp = [previous = spin.on.spinUp, &ups] {
+    ++ups;
+    if (previous) previous();
+  };
+  spin.on.spinDown = [previous = spin.on.spinDown, &downs] {
+    ++downs;
+    if (previous) previous();
+  };
+  Control* focus = app_->model().focus();
+  auto* up = Find<QWidget>("LS")->findChild<QToolButton*>(QStringLiteral("SpinUp"));
+  auto* down = Find<QWidget>("LS")->findChild<QToolButton*>(QStringLiteral("SpinDown"));
+  QVERIFY(up != nullptr && down != nullptr);
+  QVERIFY(up->geometry().bottom() < down->geometry().top());
+  QTest::mouseClick(up, Qt::LeftButton);
+  QCOMPARE(ups, 1);
+  QCOMPARE(downs, 0);
+  QTest::mouseClick(down, Qt::LeftButton);
+  QTest::mouseClick(down, Qt::LeftButton);
+  QCOMPARE(ups, 1);
+  QCOMPARE(downs, 2);
+  QVERIFY(app_->model().focus() == focus);  // the arrows take no focus
+  QCOMPARE(Find<QLineEdit>("L")->text(), Q(C("L").text()));
+}
+
+void CalculatorWindowTest::choosingAWireSizeReachesTheModel() {
+  QVERIFY(binding_->TimerTick());
+  auto* combo = Find<QComboBox>("ComWS");
+  QCOMPARE(combo->count(), static_cast<int>(C("ComWS").items().size()));
+  QCOMPARE(combo->count(), 21);
+  QCOMPARE(combo->currentIndex(), C("ComWS").listIndex());
+  QTest::mouseClick(Find<QLineEdit>("V"), Qt::LeftButton);
+  combo->setFocus();
+  QCoreApplication::processEvents();
+  QVERIFY(app_->model().focus() == &C("ComWS"));
+  QTest::keyClick(combo, Qt::Key_Down);
+  QTest::keyClick(combo, Qt::Key_Down);
+  QCOMPARE(C("ComWS").listIndex(), 2);
+  QCOMPARE(combo->currentIndex(), 2);
+  QCOMPARE(combo->currentText(), Q(C("ComWS").text()));
+  QVERIFY(binding_->TimerTick());
+  QCOMPARE(app_->state().WireIndex, 2);
+
+  // Typing into the text part is the model's edit, shown back in the box.
+  int changes = 0;
+  Control& list = C("ComWS");
+  list.on.change = [previous = list.on.change, &changes] {
+    ++changes;
+    if (previous) previous();
+  };
+  QTest::keyClick(combo, Qt::Key_End);
+  QTest::keyClicks(combo, QStringLiteral("x"));
+  QCOMPARE(changes, 1);
+  QVERIFY(Q(list.text()).endsWith(QLatin1Char('x')));
+  QCOMPARE(combo->currentText(), Q(list.text()));
+}
+
+void CalculatorWindowTest::freeAirCaptionFitsItsLabel() {
+  // The largest copper size at 90 °C under the NEC tables has the longest free-air caption.
+  auto* combo = Find<QComboBox>("ComWS");
+  combo->setFocus();
+  QCoreApplication::processEvents();
+  for (int i = 0; i < 20; ++i) QTest::keyClick(combo, Qt::Key_Down);
+  QCOMPARE(C("ComWS").listIndex(), 20);
+  QVERIFY(binding_->TimerTick());
+  auto* label = Find<QLabel>("Ampacitf");
+  QCOMPARE(label->text(), QStringLiteral("(In Free Air 1055 A)"));
+  QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+           qPrintable(QStringLiteral("%1 px in %2 px")
+                          .arg(label->fontMetrics().horizontalAdvance(label->text()))
+                          .arg(label->contentsRect().width())));
+  auto* conduit = Find<QLabel>("Ampacit");
+  QVERIFY(conduit->fontMetrics().horizontalAdvance(conduit->text()) <=
+          conduit->contentsRect().width());
+  QCOMPARE(label->cursor().shape(), Qt::WhatsThisCursor);
+}
+
+void CalculatorWindowTest::widgetsMirrorTheModelAfterTicks() {
+  for (int i = 0; i < 3; ++i) QVERIFY(binding_->TimerTick());
+  for (const auto& control : Dizav().controls()) {
+    const Control& c = *control;
+    QWidget* widget = binding_->Widget(c);
+    if (c.kind() == ControlKind::Timer) continue;
+    const QString name = Q(c.name());
+    QVERIFY2(widget != nullptr, qPrintable(name));
+    QVERIFY2(widget->isHidden() != c.visible(), qPrintable(name));
+    QVERIFY2(widget->isEnabled() == c.enabled(), qPrintable(name));
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+      QCOMPARE(edit->text(), Q(c.text()));
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+      QCOMPARE(label->text(), Q(c.caption()));
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+      QCOMPARE(group->title(), Q(c.caption()));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      QCOMPARE(button->text(), Q(c.caption()));
+      if (c.kind() != ControlKind::PushButton) QCOMPARE(button->isChecked(), c.value());
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+      QCOMPARE(combo->count(), static_cast<int>(c.items().size()));
+      QCOMPARE(combo->currentIndex(), c.listIndex());
+      if (combo->isEditable()) QCOMPARE(combo->currentText(), Q(c.text()));
+    }
+  }
+  // The frame captions that the recompute writes are shown.
+  QVERIFY(!C("FrameCS").caption().empty());
+  QCOMPARE(Find<QGroupBox>("FrameCS")->title(), Q(C("FrameCS").caption()));
+}
+
+void CalculatorWindowTest::pointerMovesAreReportedOncePerControl() {
+  // Spies beside the behaviour's own handlers.
+  int overFrame = 0, overOption = 0, overWindow = 0;
+  auto spy = [](std::function<void()>& handler, int& count) {
+    handler = [previous = handler, &count] {
+      ++count;
+      if (previous) previous();
+    };
+  };
+  spy(C("Frame3D13").on.mouseMove, overFrame);
+  spy(C("TPh").on.mouseMove, overOption);
+  spy(Dizav().on.mouseMove, overWindow);
+
+  auto* frame = Find<QGroupBox>("Frame3D13");
+  QPoint bare;
+  for (int y = frame->height() - 3; y > 0 && bare.isNull(); --y) {
+    for (int x = 3; x < frame->width() - 3; ++x) {
+      if (frame->childAt(x, y) == nullptr) {
+        bare = QPoint(x, y);
+        break;
+      }
+    }
+  }
+  QVERIFY(!bare.isNull());
+  QTest::mouseMove(frame, bare);
+  QCOMPARE(overFrame, 1);
+  QCOMPARE(overOption, 0);
+  QCOMPARE(overWindow, 0);
+
+  auto* option = Find<QRadioButton>("TPh");
+  QTest::mouseMove(option, QPoint(option->width() - 2, option->height() / 2));
+  QCOMPARE(overOption, 1);
+  QCOMPARE(overFrame, 1);
+
+  // The text part of a list and the arrows of a spin button report for their control.
+  int overList = 0, overSpin = 0, overListFrame = 0;
+  spy(C("ComWS").on.mouseMove, overList);
+  spy(C("VS").on.mouseMove, overSpin);
+  spy(C("Frame3D6").on.mouseMove, overListFrame);
+  QLineEdit* text = Find<QComboBox>("ComWS")->lineEdit();
+  QTest::mouseMove(text, QPoint(4, text->height() / 2));
+  QCOMPARE(overList, 1);
+  QCOMPARE(overListFrame, 0);
+  auto* arrow = Find<QWidget>("VS")->findChild<QToolButton*>(QStringLiteral("SpinDown"));
+  QTest::mouseMove(arrow, QPoint(arrow->width() / 2, arrow->height() / 2));
+  QCOMPARE(overSpin, 1);
+
+  QTest::mouseMove(CalculatorWindow(), QPoint(2, 2));
+  QCOMPARE(overWindow, 1);
+  QCOMPARE(overFrame, 1);
+  QCOMPARE(Find<QLabel>("Stat")->text(), Q(C("Stat").caption()));
+}
+
+void CalculatorWindowTest::clickOnALabelIsItsOwnNotItsFrames() {
+  int onLabel = 0, onFrame = 0, onWindow = 0;
+  auto spy = [](std::function<void()>& handler, int& count) {
+    handler = [previous = handler, &count] {
+      ++count;
+      if (previous) previous();
+    };
+  };
+  spy(C("Label12").on.click, onLabel);
+  spy(C("FrameCS").on.click, onFrame);
+  spy(Dizav().on.click, onWindow);
+  auto* label = Find<QLabel>("Label12");
+  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(3, 3));
+  QCOMPARE(onLabel, 1);
+  QCOMPARE(onFrame, 0);
+  QCOMPARE(onWindow, 0);
+  // A press that ends outside the label is no click.
+  QTest::mousePress(label, Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(-20, 3));
+  QCOMPARE(onLabel, 1);
+}
+
+void CalculatorWindowTest::modalFormRunsUntilUnloadedAndHoldsTheTicks() {
+  // A handler that shows the disclaimer modally, and a close for its OK button when the
+  // behaviour has none.
+  FormModel& model = app_->model();
+  Form& discl = model["Discl"];
+  int returned = 0;
+  C("Command2").on.click = [&] {
+    discl.ShowModal();
+    ++returned;
+  };
+
+  bool seen = false, busy = false, ticked = true, modal = false;
+  OnNextModal([&](QWidget* widget) {
+    seen = widget == binding_->Window("Discl");
+    modal = widget->windowModality() == Qt::ApplicationModal;
+    busy = model.Busy();
+    ticked = binding_->TimerTick();
+    Control& ok = discl["Command3"];
+    if (!ok.on.click) ok.on.click = [&discl] { discl.Unload(); };
+    auto* button = widget->findChild<QPushButton*>(QStringLiteral("Command3"));
+    QVERIFY(button != nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+  });
+  QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
+  QVERIFY(seen);
+  QVERIFY(modal);
+  QVERIFY(busy);
+  QVERIFY(!ticked);
+  QCOMPARE(returned, 1);
+  QVERIFY(!discl.loaded());
+  QVERIFY(binding_->Window("Discl") == nullptr);
+  QVERIFY(binding_->TimerTick());
+}
+
+void CalculatorWindowTest::closingTheCalculatorEndsTheProgram() {
+  QPointer<QWidget> window = CalculatorWindow();
+  QVERIFY(app_->Running());
+  window->close();
+  QVERIFY(!app_->Running());
+  QCOMPARE(mainClosed_, 1);
+  QVERIFY(binding_->Window("Dizav") == nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(window.isNull());
+}
+
+void CalculatorWindowTest::inputBoxGivesTheAnswerOrEmptyOnCancel() {
+  QString label, title, offered;
+  OnNextModal([&](QWidget* modal) {
+    auto* prompt = qobject_cast<QInputDialog*>(modal);
+    QVERIFY(prompt != nullptr);
+    label = prompt->labelText();
+    title = prompt->windowTitle();
+    offered = prompt->textValue();
+    prompt->setTextValue(QStringLiteral("Pump house"));
+    prompt->accept();
+  });
+  QCOMPARE(dialogs_->real.InputBox("Job name?", "Feeder", "No name"), std::string("Pump house"));
+  QCOMPARE(label, QStringLiteral("Job name?"));
+  QCOMPARE(title, QStringLiteral("Feeder"));
+  QCOMPARE(offered, QStringLiteral("No name"));
+
+  OnNextModal([](QWidget* modal) {
+    auto* prompt = qobject_cast<QInputDialog*>(modal);
+    QVERIFY(prompt != nullptr);
+    prompt->setTextValue(QStringLiteral("typed, then cancelled"));
+    prompt->reject();
+  });
+  QCOMPARE(dialogs_->real.InputBox("Job name?", "Feeder", "No name"), std::string());
+}
+
+void CalculatorWindowTest::filesAreReplacedWholeAndReadWithinACap() {
+  QtFiles& files = *files_;
+  const std::string sep(files.Separator());
+  const std::string dir = QDir::toNativeSeparators(dir_->path()).toStdString();
+  const std::string path = dir + sep + "sample.ini";
+  QVERIFY(!files.Exists(path));
+  QVERIFY(!files.Read(path, 100).has_value());
+  QVERIFY(files.WriteReplacing(path, "first line\r\n"));
+  QVERIFY(files.WriteReplacing(path, "second"));
+  QCOMPARE(files.Read(path, 100).value_or("?"), std::string("second"));
+  QCOMPARE(files.Read(path, 3).value_or("?"), std::string("sec"));
+  QVERIFY(!files.Exists(path + ".new"));  // the new file took the old one's place
+
+  QVERIFY(files.DirWritable(dir));
+  const std::string nested = dir + sep + "a" + sep + "b";
+  QVERIFY(!files.DirWritable(nested));
+  QVERIFY(!files.WriteReplacing(nested + sep + "x.ini", "x"));
+  QVERIFY(files.MakeDirs(nested));
+  QVERIFY(files.DirWritable(nested));
+  QVERIFY(files.MakeDirs(nested));  // already there
+  QCOMPARE(QDir(Q(nested)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList());  // the probe file is gone
+  QVERIFY(!files.MakeDirs(path + sep + "under a file"));
+}
+
+void CalculatorWindowTest::systemPortTakesOverridesAndMeasuresTheScreenInTwips() {
+  QCOMPARE(Q(system_->ProgramDir()), QDir::toNativeSeparators(dir_->path()));
+  QVERIFY(Q(system_->UserConfigDir()).endsWith(QStringLiteral("user")));
+  QtSystem real;
+  QCOMPARE(Q(real.ProgramDir()), QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+  QVERIFY(
+      Q(real.UserConfigDir())
+          .endsWith(QDir::toNativeSeparators(QStringLiteral("/kestrane")), Qt::CaseInsensitive));
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const ScreenSize size = system_->Screen();
+  QCOMPARE(size.width, screen->size().width() * 1440.0 / screen->logicalDotsPerInch());
+  QCOMPARE(size.height, screen->size().height() * 1440.0 / screen->logicalDotsPerInch());
+  QCOMPARE(Q(system_->ShortDate()),
+           QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+}  // namespace kestrane
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef Q_OS_UNIX
+  // A private runtime folder keeps Qt quiet when the session has none.
+  static QByteArray runtimeDir;
+  if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+    char pattern[] = "/tmp/kestrane-qt-test-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) {
+      runtimeDir = pattern;
+      qputenv("XDG_RUNTIME_DIR", runtimeDir);
+    }
+  }
+#endif
+  QApplication application(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  kestrane::CalculatorWindowTest test;
+  const int result = QTest::qExec(&test, argc, argv);
+#ifdef Q_OS_UNIX
+  if (!runtimeDir.isEmpty()) QDir(QString::fromLocal8Bit(runtimeDir)).removeRecursively();
+#endif
+  return result;
+}
+
+#include "calculator_window_test.moc"
