@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include "platform/disk_files.h"
 #include "platform/qt/form_binding.h"
 #include "platform/qt/qt_ports.h"
 #include "window/kestrane_app.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
 
   kestrane::QtDialogs dialogs;
   kestrane::QtSystem system;
-  kestrane::QtFiles files;
+  kestrane::DiskFiles files;
   kestrane::Platform platform{dialogs, system, files};
 
   kestrane::KestraneApp calculator(platform);

@@ -57,6 +57,14 @@ ControlSpec Timer(std::string_view name, bool running) {
   return s;
 }
 
+// The calculator's groups stand on a darker face, on which its white unit labels can be read.
+ControlSpec Group(std::string_view name, int left, int top, int width, int height,
+                  std::string_view caption) {
+  ControlSpec s = Make(name, K::Frame, {}, left, top, width, height, caption);
+  s.backColor = c::kGrey;
+  return s;
+}
+
 ControlSpec Font(ControlSpec s, float size, bool bold) {
   s.fontSize = size;
   s.bold = bold;
@@ -66,20 +74,20 @@ ControlSpec Font(ControlSpec s, float size, bool bold) {
 // The calculator window. Frames first, so that their contents can name them.
 const std::array kDizavControls = {
     // column 1
-    Make("Frame3D13", K::Frame, {}, 150, 90, 1515, 855, "System"),
+    Group("Frame3D13", 150, 90, 1515, 855, "System"),
     Selected(Make("TPh", K::OptionButton, "Frame3D13", 120, 240, 1300, 255, "3 - Phase")),
     Make("SPh", K::OptionButton, "Frame3D13", 120, 510, 1300, 255, "1 - Phase"),
-    Make("Frame3D4", K::Frame, {}, 150, 975, 1515, 855, "Power Factor (PF)"),
+    Group("Frame3D4", 150, 975, 1515, 855, "Power Factor (PF)"),
     Selected(Make("OptPF1", K::OptionButton, "Frame3D4", 120, 240, 640, 255, "1.0")),
     Make("OptPF09", K::OptionButton, "Frame3D4", 780, 240, 640, 255, "0.9"),
     Make("OptPF08", K::OptionButton, "Frame3D4", 120, 510, 640, 255, "0.8"),
-    Make("Frame3D16", K::Frame, {}, 150, 1875, 1515, 855, "Motor Input"),
+    Group("Frame3D16", 150, 1875, 1515, 855, "Motor Input"),
     [] {
       ControlSpec s = Make("ComHP", K::DropDownList, "Frame3D16", 120, 330, 1275, 315);
       s.backColor = c::kScrollBar;
       return s;
     }(),
-    Make("FrameCS", K::Frame, {}, 150, 2790, 4320, 855, "Minimum Conduit Size"),
+    Group("FrameCS", 150, 2790, 4320, 855, "Minimum Conduit Size"),
     Selected(Make("OpRRW", K::OptionButton, "FrameCS", 120, 240, 2460, 255,
                   "XLPE or standard PVC insulation")),
     Make("OpT", K::OptionButton, "FrameCS", 120, 510, 2460, 255,
@@ -91,33 +99,32 @@ const std::array kDizavControls = {
     With(Make("Line2", K::Line, "FrameCS", 3660, 480, 540, 15), c::kGrey),
     With(Make("Line3", K::Line, "FrameCS", 3660, 750, 540, 15), c::kGrey),
     // column 2
-    Make("Frame3D1", K::Frame, {}, 1710, 90, 2775, 855, "Voltage (U) (Phase to Phase)"),
+    Group("Frame3D1", 1710, 90, 2775, 855, "Voltage (U) (Phase to Phase)"),
     Entry("V", "Frame3D1", 120, 330, 1980, 315, "208"),
     Make("VS", K::SpinButton, "Frame3D1", 2130, 300, 255, 375),
     With(Make("Label1", K::Label, "Frame3D1", 2430, 360, 300, 255, "V"), c::kWhite),
-    Make("Frame3D2", K::Frame, {}, 1710, 975, 2775, 855, "Current ( I )"),
+    Group("Frame3D2", 1710, 975, 2775, 855, "Current ( I )"),
     Entry("A", "Frame3D2", 120, 330, 1980, 315, "10.0", 11),
     Make("AS", K::SpinButton, "Frame3D2", 2130, 300, 255, 375),
     With(Make("Label3", K::Label, "Frame3D2", 2430, 360, 300, 255, "A"), c::kWhite),
-    Make("Frame3D3", K::Frame, {}, 1710, 1875, 2775, 855, "Power"),
+    Group("Frame3D3", 1710, 1875, 2775, 855, "Power"),
     Entry("W", "Frame3D3", 120, 330, 1980, 315, ""),
     Make("PS", K::SpinButton, "Frame3D3", 2130, 300, 255, 375),
     With(Make("VA", K::Label, "Frame3D3", 2430, 360, 330, 255, "VA"), c::kWhite),
     // column 3
-    Make("Frame3D10", K::Frame, {}, 4650, 90, 1560, 855, "Voltage drop (Vd)"),
+    Group("Frame3D10", 4650, 90, 1560, 855, "Voltage drop (Vd)"),
     Make("VDL", K::Label, "Frame3D10", 120, 330, 1050, 315, "vd"),
     With(Make("Label9", K::Label, "Frame3D10", 1230, 360, 270, 255, "V"), c::kWhite),
-    Make("Frame3D12", K::Frame, {}, 4650, 975, 1560, 855, "Wire Material"),
+    Group("Frame3D12", 4650, 975, 1560, 855, "Wire Material"),
     Selected(Make("OptCU", K::OptionButton, "Frame3D12", 120, 240, 1350, 255, "Copper")),
     Make("OptAL", K::OptionButton, "Frame3D12", 120, 510, 1350, 255, "Aluminum"),
-    Make("Frame3D9", K::Frame, {}, 4650, 1875, 1560, 855, "Wire Rating"),
+    Group("Frame3D9", 4650, 1875, 1560, 855, "Wire Rating"),
     Make("Opt75C", K::OptionButton, "Frame3D9", 120, 240, 1350, 255, "75°C (167°F)"),
     Selected(Make("Opt90C", K::OptionButton, "Frame3D9", 120, 510, 1350, 255, "90°C (194°F)")),
-    Make("Frame3D7", K::Frame, {}, 4650, 2790, 1560, 855, "Conduit/Armour"),
+    Group("Frame3D7", 4650, 2790, 1560, 855, "Conduit/Armour"),
     Selected(Make("OptMAG", K::OptionButton, "Frame3D7", 120, 240, 1350, 255, "Magnetic")),
     Make("OptNONM", K::OptionButton, "Frame3D7", 120, 510, 1350, 255, "Non-Magnetic"),
-    Make("Frame3D15", K::Frame, {}, 4650, 3690, 3930, 570,
-         "Number of parallel conduit (feeder) runs"),
+    Group("Frame3D15", 4650, 3690, 3930, 570, "Number of parallel conduit (feeder) runs"),
     Selected(Make("OptionNOR1", K::OptionButton, "Frame3D15", 150, 255, 540, 240, "1")),
     Make("OptionNOF2", K::OptionButton, "Frame3D15", 780, 255, 540, 240, "2"),
     Make("OptionNOF3", K::OptionButton, "Frame3D15", 1410, 255, 540, 240, "3"),
@@ -125,20 +132,20 @@ const std::array kDizavControls = {
     Make("OptionNOF5", K::OptionButton, "Frame3D15", 2670, 255, 540, 240, "5"),
     Make("OptionNOF6", K::OptionButton, "Frame3D15", 3300, 255, 540, 240, "6"),
     // column 4
-    Make("Frame3D11", K::Frame, {}, 6285, 90, 2310, 855, "Percent of Vd"),
+    Group("Frame3D11", 6285, 90, 2310, 855, "Percent of Vd"),
     Make("VDPR", K::Label, "Frame3D11", 120, 330, 1380, 315, "To high"),
     With(Make("Label10", K::Label, "Frame3D11", 1560, 360, 300, 255, "%"), c::kWhite),
     Make("VDPS", K::SpinButton, "Frame3D11", 1935, 300, 255, 375),
-    Make("Frame3D8", K::Frame, {}, 6285, 975, 2310, 855, "Feeder Length "),
+    Group("Frame3D8", 6285, 975, 2310, 855, "Feeder Length "),
     Entry("L", "Frame3D8", 120, 330, 1140, 315, "10", 6),
     Make("LS", K::SpinButton, "Frame3D8", 1290, 300, 255, 375),
     Make("CmdUnit", K::PushButton, "Frame3D8", 1590, 300, 600, 375, "FT"),
-    Make("Frame3D14", K::Frame, {}, 6285, 1890, 2310, 855, "Max. Ampacity"),
+    Group("Frame3D14", 6285, 1890, 2310, 855, "Max. Ampacity"),
     Make("NECCommd", K::PushButton, "Frame3D14", 90, 270, 570, 330, "NEC"),
     Make("AmpS", K::SpinButton, "Frame3D14", 690, 240, 255, 375),
     With(Make("Ampacit", K::Label, "Frame3D14", 975, 225, 1305, 255, "15"), c::kWindowText),
     With(Make("Ampacitf", K::Label, "Frame3D14", 975, 495, 1305, 255, "15"), c::kGrey),
-    Make("Frame3D6", K::Frame, {}, 6285, 2790, 2310, 855, "Wire Size"),
+    Group("Frame3D6", 6285, 2790, 2310, 855, "Wire Size"),
     With(Make("WireArea", K::Label, "Frame3D6", 120, 225, 2100, 255, "ConductorArea"), c::kWhite),
     [] {
       ControlSpec s = Make("ComWS", K::ComboBox, "Frame3D6", 120, 480, 2070, 315);
@@ -203,9 +210,9 @@ const std::array kPhasesControls = {
       return s;
     }(),
     Make("Picture1", K::Picture, "Panel3ph", 84, 84, 2430, 1830),
-    Font(Make("Label2", K::Label, "Panel3ph", 2184, 180, 2952, 252, "3 - Phase system"), 8.25f,
+    Font(Make("Label2", K::Label, "Panel3ph", 2592, 180, 2700, 252, "3 - Phase system"), 8.25f,
          true),
-    Make("Label1", K::Label, "Panel3ph", 2184, 420, 2952, 1032,
+    Make("Label1", K::Label, "Panel3ph", 2592, 420, 2700, 1032,
          "The voltage drop calculated will represent a drop along the phase (hot) wires of a "
          "balanced three, or four wire system."),
     [] {
@@ -214,9 +221,9 @@ const std::array kPhasesControls = {
       return s;
     }(),
     Make("Picture2", K::Picture, "Panel1ph", 84, 84, 2430, 1830),
-    Font(Make("Label3", K::Label, "Panel1ph", 2184, 180, 3120, 252, "1 - Phase system"), 8.25f,
+    Font(Make("Label3", K::Label, "Panel1ph", 2592, 180, 2700, 252, "1 - Phase system"), 8.25f,
          true),
-    Make("Label4", K::Label, "Panel1ph", 2184, 420, 3120, 1032,
+    Make("Label4", K::Label, "Panel1ph", 2592, 420, 2700, 1032,
          "The voltage drop calculated will represent a drop between the phase to phase or phase "
          "to neutral wire of a two wire system."),
 };
@@ -249,12 +256,12 @@ FormSpec MakeForm(std::string_view name, std::string_view caption, int width, in
 const std::array kForms = {
     MakeForm("Dizav", "Kestrane - Three Conductors in Cable or Conduit  - AC - 60Hz", 8745, 5160,
              8685, 4935, kDizavControls, true, true, false),
-    MakeForm("EffCon", "Calculator configuration", 4950, 3165, 4890, 2775, kEffConControls, false,
+    MakeForm("EffCon", "Calculator configuration", 4950, 3165, 4890, 3060, kEffConControls, false,
              true, false),
-    MakeForm("Discl", "Kestrane", 8520, 6420, 8460, 6030, kDisclControls, false, false, true),
-    MakeForm("Phases", "Click on the applicable picture to select", 5730, 3930, 5670, 3540,
+    MakeForm("Discl", "Kestrane", 8520, 6420, 8460, 6420, kDisclControls, false, false, true),
+    MakeForm("Phases", "Click on the applicable picture to select", 5730, 3930, 5670, 3780,
              kPhasesControls, false, false, false),
-    MakeForm("About", "About", 4710, 2835, 4650, 2445, kAboutControls, false, true, false),
+    MakeForm("About", "About", 4710, 2835, 4650, 2760, kAboutControls, false, true, false),
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLocale>
@@ -11,23 +10,13 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
-#include <atomic>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace kestrane {
 namespace {
 
-namespace fs = std::filesystem;
-
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-fs::path ToPath(const std::string& path) {
-  return fs::path(std::u8string(path.begin(), path.end()));
 }
 
 QMessageBox::Icon IconOfStyle(int style) {
@@ -131,83 +120,6 @@ std::string QtSystem::UserConfigDir() {
 #else
   const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   return QDir::toNativeSeparators(base + QStringLiteral("/kestrane")).toStdString();
-#endif
-}
-
-// ---------------------------------------------------------------------------------------------
-// Files
-
-bool QtFiles::Exists(const std::string& path) {
-  std::error_code error;
-  return fs::exists(ToPath(path), error);
-}
-
-std::optional<std::string> QtFiles::Read(const std::string& path, std::size_t maxBytes) {
-  std::error_code error;
-  const fs::path file = ToPath(path);
-  if (!fs::is_regular_file(file, error)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  while (bytes.size() < maxBytes && in) {
-    const std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
-    in.read(buffer, static_cast<std::streamsize>(want));
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
-bool QtFiles::WriteReplacing(const std::string& path, std::string_view bytes) {
-  const fs::path target = ToPath(path);
-  fs::path fresh = target;
-  fresh += ".new";
-  {
-    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(fresh, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  fs::rename(fresh, target, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(fresh, ignored);
-    return false;
-  }
-  return true;
-}
-
-bool QtFiles::DirWritable(const std::string& dir) {
-  static std::atomic<unsigned> counter{0};
-  const QString probe = QDir(QString::fromStdString(dir))
-                            .filePath(QStringLiteral(".kestrane-probe-%1-%2")
-                                          .arg(QCoreApplication::applicationPid())
-                                          .arg(counter++));
-  QFile file(probe);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-  file.close();
-  return file.remove();
-}
-
-bool QtFiles::MakeDirs(const std::string& dir) {
-  std::error_code error;
-  const fs::path folder = ToPath(dir);
-  fs::create_directories(folder, error);
-  return fs::is_directory(folder, error);
-}
-
-std::string_view QtFiles::Separator() {
-#ifdef Q_OS_WIN
-  return "\\";
-#else
-  return "/";
 #endif
 }
 

@@ -50,16 +50,6 @@ class QtSystem final : public System {
   std::string userConfigDir_;
 };
 
-class QtFiles final : public Files {
- public:
-  bool Exists(const std::string& path) override;
-  std::optional<std::string> Read(const std::string& path, std::size_t maxBytes) override;
-  bool WriteReplacing(const std::string& path, std::string_view bytes) override;
-  bool DirWritable(const std::string& dir) override;
-  bool MakeDirs(const std::string& dir) override;
-  std::string_view Separator() override;
-};
-
 // Logical dots per inch of the primary screen (96 when there is none).
 double ScreenDpi();
 // Twips (1/1440 inch) to device-independent pixels at the primary screen's logical DPI, and back.

@@ -109,26 +109,14 @@ bool ScriptFiles::Exists(const std::string& path) {
 
 std::optional<std::string> ScriptFiles::Read(const std::string& path, std::size_t maxBytes) {
   if (!Allowed(path)) return std::nullopt;
-  return ReadWholeFile(path, maxBytes);
+  return DiskFiles::Read(path, maxBytes);
 }
 
 bool ScriptFiles::WriteReplacing(const std::string& path, std::string_view bytes) {
   const fs::path target(path);
   const fs::path dir = target.parent_path();
   if (!Allowed(target) || InReadOnlyArea(dir.empty() ? fs::path(".") : dir)) return false;
-  std::error_code ec;
-  if (fs::is_directory(target, ec)) return false;
-  const fs::path fresh(path + ".new");
-  if (!WriteWholeFile(fresh, bytes)) {
-    fs::remove(fresh, ec);
-    return false;
-  }
-  fs::rename(fresh, target, ec);
-  if (ec) {
-    fs::remove(fresh, ec);
-    return false;
-  }
-  return true;
+  return DiskFiles::WriteReplacing(path, bytes);
 }
 
 bool ScriptFiles::DirWritable(const std::string& dir) {
@@ -161,33 +149,6 @@ void ScriptEditor::CloseLast() {
 
 void ScriptEditor::RenameLast(std::string_view title) {
   if (!editors_.empty()) editors_.back().title.assign(title.data(), title.size());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Whole files
-
-std::optional<std::string> ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes;
-  char buffer[4096];
-  while (bytes.size() < maxBytes && in) {
-    const std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
-    in.read(buffer, static_cast<std::streamsize>(want));
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
-bool WriteWholeFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
 }
 
 }  // namespace kestrane::script

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/disk_files.h"
 #include "platform/ports.h"
 
 namespace kestrane::script {
@@ -89,7 +90,7 @@ class ScriptSystem : public System {
 // The real file system, but only below the run's temporary folders: anything outside them
 // does not exist and cannot be written. A read-only program directory is simulated here, as
 // file permissions do not stop every user.
-class ScriptFiles : public Files {
+class ScriptFiles : public DiskFiles {
  public:
   ScriptFiles(std::filesystem::path programDir, std::vector<std::filesystem::path> roots);
 
@@ -137,12 +138,5 @@ class ScriptEditor {
   std::string newTitle_ = "Untitled - Notepad";
   std::vector<EditorRecord> editors_;
 };
-
-// The bytes of a file (at most maxBytes of them), or nothing when there is no regular file at
-// `path` or it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
-                                         std::size_t maxBytes = std::string::npos);
-// Creates or replaces a file with `bytes`; false on failure.
-bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace kestrane::script

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "config/config_file.h"
+#include "platform/disk_files.h"
 #include "platform/qt/form_binding.h"
 #include "platform/qt/qt_ports.h"
 #include "window/kestrane_app.h"
@@ -120,7 +121,7 @@ class CalculatorWindowTest : public QObject {
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<SpyDialogs> dialogs_;
   std::unique_ptr<QtSystem> system_;
-  std::unique_ptr<QtFiles> files_;
+  std::unique_ptr<DiskFiles> files_;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<KestraneApp> app_;
   std::unique_ptr<FormBinding> binding_;
@@ -165,7 +166,7 @@ void CalculatorWindowTest::init() {
       QDir::toNativeSeparators(dir_->filePath(QStringLiteral("user"))).toStdString();
   dialogs_ = std::make_unique<SpyDialogs>();
   system_ = std::make_unique<QtSystem>(programDir, userDir);
-  files_ = std::make_unique<QtFiles>();
+  files_ = std::make_unique<DiskFiles>();
   platform_ = std::make_unique<Platform>(Platform{*dialogs_, *system_, *files_});
 
   // A valid configuration in the program's directory: NEC tables, lengths in feet.
@@ -702,7 +703,7 @@ void CalculatorWindowTest::inputBoxGivesTheAnswerOrEmptyOnCancel() {
 }
 
 void CalculatorWindowTest::filesAreReplacedWholeAndReadWithinACap() {
-  QtFiles& files = *files_;
+  DiskFiles& files = *files_;
   const std::string sep(files.Separator());
   const std::string dir = QDir::toNativeSeparators(dir_->path()).toStdString();
   const std::string path = dir + sep + "sample.ini";
