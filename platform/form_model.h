@@ -80,6 +80,8 @@ struct ControlSpec {
   float fontSize = 8.25f;
   bool bold = false;
   Color backColor = colors::kButtonFace;
+  bool alignRight = false;   // a text box whose text lines up on the right
+  bool helpPointer = false;  // the pointer over it is an arrow with a question mark
 };
 
 // Design data of one window.

@@ -47,6 +47,7 @@ ControlSpec Entry(std::string_view name, std::string_view container, int left, i
   ControlSpec s = Make(name, K::TextBox, container, left, top, width, height, text);
   s.maxLength = maxLength;
   s.backColor = c::kScrollBar;
+  s.alignRight = true;
   return s;
 }
 
@@ -62,6 +63,16 @@ ControlSpec Group(std::string_view name, int left, int top, int width, int heigh
                   std::string_view caption) {
   ControlSpec s = Make(name, K::Frame, {}, left, top, width, height, caption);
   s.backColor = c::kGrey;
+  return s;
+}
+
+ControlSpec RightAligned(ControlSpec s) {
+  s.alignRight = true;
+  return s;
+}
+
+ControlSpec HelpPointer(ControlSpec s) {
+  s.helpPointer = true;
   return s;
 }
 
@@ -143,8 +154,9 @@ const std::array kDizavControls = {
     Group("Frame3D14", 6285, 1890, 2310, 855, "Max. Ampacity"),
     Make("NECCommd", K::PushButton, "Frame3D14", 90, 270, 570, 330, "NEC"),
     Make("AmpS", K::SpinButton, "Frame3D14", 690, 240, 255, 375),
-    With(Make("Ampacit", K::Label, "Frame3D14", 975, 225, 1305, 255, "15"), c::kWindowText),
-    With(Make("Ampacitf", K::Label, "Frame3D14", 975, 495, 1305, 255, "15"), c::kGrey),
+    HelpPointer(
+        With(Make("Ampacit", K::Label, "Frame3D14", 975, 225, 1305, 255, "15"), c::kWindowText)),
+    HelpPointer(With(Make("Ampacitf", K::Label, "Frame3D14", 975, 495, 1305, 255, "15"), c::kGrey)),
     Group("Frame3D6", 6285, 2790, 2310, 855, "Wire Size"),
     With(Make("WireArea", K::Label, "Frame3D6", 120, 225, 2100, 255, "ConductorArea"), c::kWhite),
     [] {
@@ -183,13 +195,12 @@ const std::array kEffConControls = {
     With(Make("Line1", K::Line, {}, 0, 1008, 4950, 30), c::kGreen),
     Make("Label5", K::Label, {}, 168, 1176, 4600, 255,
          "When calculating energy lost in feeder assume the following :"),
-    With(MaxLength(Make("Text1", K::TextBox, {}, 168, 1596, 600, 288, "24"), 4), c::kWindowText),
+    RightAligned(MaxLength(Make("Text1", K::TextBox, {}, 168, 1596, 600, 288, "24"), 4)),
     Make("Label2", K::Label, {}, 840, 1626, 3900, 255, "Hours per day operation"),
-    With(MaxLength(Make("Text2", K::TextBox, {}, 168, 1932, 600, 288, "7"), 4), c::kWindowText),
+    RightAligned(MaxLength(Make("Text2", K::TextBox, {}, 168, 1932, 600, 288, "7"), 4)),
     Make("Label3", K::Label, {}, 840, 1962, 3900, 255,
          "Days a week operation (52 weeks in a year)"),
-    With(MaxLength(Make("Text3", K::TextBox, {}, 168, 2268, 600, 288, "0.0100"), 8),
-         c::kWindowText),
+    RightAligned(MaxLength(Make("Text3", K::TextBox, {}, 168, 2268, 600, 288, "0.0100"), 8)),
     Make("Label4", K::Label, {}, 840, 2298, 3900, 255,
          "Energy cost per one (1) kWhr (Show value in $)"),
     Make("Command1", K::PushButton, {}, 168, 2688, 2364, 264, "Save Configuration Changes"),

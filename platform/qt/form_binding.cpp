@@ -35,32 +35,6 @@ namespace kestrane {
 
 namespace {
 
-struct NamedControl {
-  std::string_view form;
-  std::string_view control;
-};
-
-// Entry fields whose numbers line up on the right.
-constexpr std::array kRightAligned = {
-    NamedControl{"Dizav", "V"},
-    NamedControl{"Dizav", "A"},
-    NamedControl{"Dizav", "W"},
-    NamedControl{"Dizav", "L"},
-};
-
-// Labels that show the help pointer (an arrow with a question mark): a click explains them.
-constexpr std::array kHelpPointer = {
-    NamedControl{"Dizav", "Ampacit"},
-    NamedControl{"Dizav", "Ampacitf"},
-};
-
-template <std::size_t N>
-bool Listed(const std::array<NamedControl, N>& list, const Control& control) {
-  return std::any_of(list.begin(), list.end(), [&](const NamedControl& entry) {
-    return entry.form == control.form().name() && entry.control == control.name();
-  });
-}
-
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -423,8 +397,8 @@ QWidget* FormBinding::CreateWidget(Bound& b, QWidget* parent) {
   switch (spec.kind) {
     case ControlKind::TextBox: {
       auto* edit = new QLineEdit(parent);
-      edit->setAlignment(Listed(kRightAligned, c) ? Qt::AlignRight | Qt::AlignVCenter
-                                                  : Qt::AlignLeft | Qt::AlignVCenter);
+      edit->setAlignment(c.spec().alignRight ? Qt::AlignRight | Qt::AlignVCenter
+                                             : Qt::AlignLeft | Qt::AlignVCenter);
       edit->setContextMenuPolicy(Qt::DefaultContextMenu);
       // Button face is the design data's default colour; a text part then keeps the field
       // colour of the toolkit.
@@ -456,7 +430,7 @@ QWidget* FormBinding::CreateWidget(Bound& b, QWidget* parent) {
           SetColorRole(label, QPalette::Window, ToQColor(spec.backColor));
         }
       }
-      if (Listed(kHelpPointer, c)) label->setCursor(Qt::WhatsThisCursor);
+      if (c.spec().helpPointer) label->setCursor(Qt::WhatsThisCursor);
       b.label = label;
       widget = label;
       break;
