@@ -62,8 +62,9 @@ void BM_SteadyTick(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyTick);
 
-// A tick after the current changed: new power, new drop, new captions.
-void BM_TickAfterCurrentChange(benchmark::State& state) {
+// The current edited, then the tick that follows: a new power, drop and captions each time.
+// Timed together (pausing the clock costs more than the tick itself), so this bounds the tick.
+void BM_EditThenTick(benchmark::State& state) {
   MemoryPlatform memory;
   memory.files["/prog/KT32.ini"] = "\"NEC\",0,24,7,.1\r\n";
   auto platform = memory.platform();
@@ -72,21 +73,18 @@ void BM_TickAfterCurrentChange(benchmark::State& state) {
   SetUpFeeder(app);
   auto& model = app.model();
   auto& a = model["Dizav"]["A"];
-  const char* currents[] = {"100", "101"};
+  const std::string_view currents[] = {"100", "101"};
   int i = 0;
-  long long allocations = 0;
+  const long long before = g_allocations.load();
   for (auto _ : state) {
-    state.PauseTiming();
     model.UserReplaceText(a, currents[i++ & 1]);
-    const long long before = g_allocations.load();
-    state.ResumeTiming();
     benchmark::DoNotOptimize(model.Tick());
-    allocations += g_allocations.load() - before;
   }
-  state.counters["allocs_per_tick"] = benchmark::Counter(static_cast<double>(allocations) /
-                                                         static_cast<double>(state.iterations()));
+  const long long allocations = g_allocations.load() - before;
+  state.counters["allocs_per_edit_and_tick"] = benchmark::Counter(
+      static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_TickAfterCurrentChange);
+BENCHMARK(BM_EditThenTick);
 
 }  // namespace
 
