@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Starts the real calculator on a private X server and waits for its window to appear with
+# its caption; saves a screenshot beside the build when ImageMagick is there.
+# Usage: start_window.sh KESTRANE_BINARY SCREENSHOT.png
+set -euo pipefail
+binary="$1"
+shot="$2"
+work=$(mktemp -d)
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work" "$runtime"
+}
+trap cleanup EXIT
+
+# A program directory of its own, holding a valid configuration file (no restore box).
+cp "$binary" "$work/kestrane"
+printf '"NEC",0,24,7,.1\r\n' > "$work/KT32.ini"
+
+for n in $(seq 80 99); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+DISPLAY=$display XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$work/kestrane" &
+app=$!
+caption="Kestrane - Three Conductors in Cable or Conduit  - AC - 60Hz"
+for _ in $(seq 100); do
+  if DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\""; then
+    sleep 0.3  # the first ticks fill the results
+    if command -v import >/dev/null; then DISPLAY=$display import -window root "$shot"; fi
+    kill -0 "$app"  # still running
+    echo "window up: $caption"
+    exit 0
+  fi
+  kill -0 "$app" 2>/dev/null || { echo "the calculator exited before its window appeared"; exit 1; }
+  sleep 0.1
+done
+echo "no window titled \"$caption\" within 10 s"
+exit 1
