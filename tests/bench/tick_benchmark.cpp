@@ -33,56 +33,56 @@ namespace {
 using kestrane::KestraneApp;
 using kestrane::testing::MemoryPlatform;
 
-void SetUpFeeder(KestraneApp& app) {
-  auto& model = app.model();
-  auto& dizav = model["Dizav"];
-  model.UserReplaceText(dizav["V"], "480");
-  model.UserReplaceText(dizav["A"], "100");
-  model.UserChoose(dizav["ComWS"], 9);
-  model.UserReplaceText(dizav["L"], "150");
-  model.Tick();
-  model.Tick();
+// A running calculator on a 480 V, 100 A feeder of 150 ft of 1/0 AWG copper, NEC tables.
+struct RunningFeeder {
+  RunningFeeder() {
+    memory.files["/prog/KT32.ini"] = "\"NEC\",0,24,7,.1\r\n";
+    app.Start();
+    auto& model = app.model();
+    auto& dizav = model["Dizav"];
+    model.UserReplaceText(dizav["V"], "480");
+    model.UserReplaceText(dizav["A"], "100");
+    model.UserChoose(dizav["ComWS"], 9);
+    model.UserReplaceText(dizav["L"], "150");
+    model.Tick();
+    model.Tick();
+  }
+
+  MemoryPlatform memory;
+  kestrane::Platform platform = memory.platform();
+  KestraneApp app{platform};
+};
+
+// Runs `step` once per iteration and reports the heap allocations per iteration.
+template <typename Step>
+void Measure(benchmark::State& state, const char* counter, Step step) {
+  const long long before = g_allocations.load();
+  for (auto _ : state) step();
+  const long long allocations = g_allocations.load() - before;
+  state.counters[counter] = benchmark::Counter(static_cast<double>(allocations) /
+                                               static_cast<double>(state.iterations()));
 }
 
 // A tick on a steady feeder: every caption is rewritten with the text it already shows.
 void BM_SteadyTick(benchmark::State& state) {
-  MemoryPlatform memory;
-  memory.files["/prog/KT32.ini"] = "\"NEC\",0,24,7,.1\r\n";
-  auto platform = memory.platform();
-  KestraneApp app(platform);
-  app.Start();
-  SetUpFeeder(app);
-  const long long before = g_allocations.load();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(app.model().Tick());
-  }
-  const long long allocations = g_allocations.load() - before;
-  state.counters["allocs_per_tick"] = benchmark::Counter(static_cast<double>(allocations) /
-                                                         static_cast<double>(state.iterations()));
+  RunningFeeder feeder;
+  auto& model = feeder.app.model();
+  Measure(state, "allocs_per_tick", [&] { benchmark::DoNotOptimize(model.Tick()); });
 }
 BENCHMARK(BM_SteadyTick);
 
 // The current edited, then the tick that follows: a new power, drop and captions each time.
 // Timed together (pausing the clock costs more than the tick itself), so this bounds the tick.
 void BM_EditThenTick(benchmark::State& state) {
-  MemoryPlatform memory;
-  memory.files["/prog/KT32.ini"] = "\"NEC\",0,24,7,.1\r\n";
-  auto platform = memory.platform();
-  KestraneApp app(platform);
-  app.Start();
-  SetUpFeeder(app);
-  auto& model = app.model();
+  RunningFeeder feeder;
+  auto& model = feeder.app.model();
   auto& a = model["Dizav"]["A"];
   const std::string_view currents[] = {"100", "101"};
   int i = 0;
-  const long long before = g_allocations.load();
-  for (auto _ : state) {
+  Measure(state, "allocs_per_edit_and_tick", [&] {
     model.UserReplaceText(a, currents[i++ & 1]);
     benchmark::DoNotOptimize(model.Tick());
-  }
-  const long long allocations = g_allocations.load() - before;
-  state.counters["allocs_per_edit_and_tick"] = benchmark::Counter(
-      static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  });
 }
 BENCHMARK(BM_EditThenTick);
 
