@@ -78,14 +78,14 @@ void AppendUtf8(std::string& out, char32_t c) {
 // ---------------------------------------------------------------------------------------------
 // Control
 
-Control::Control(Form& form, const ControlSpec& spec)
+Control::Control(Form& form, const ControlDesign& design)
     : form_(form),
-      spec_(spec),
-      color_(spec.color),
-      left_(spec.left),
-      top_(spec.top),
-      width_(spec.width),
-      height_(spec.height) {
+      design_(design),
+      color_(design.color),
+      left_(design.left),
+      top_(design.top),
+      width_(design.width),
+      height_(design.height) {
   ResetToDesign();
 }
 
@@ -96,26 +96,26 @@ FormModel& Control::model() const {
 void Control::ResetToDesign() {
   text_.clear();
   caption_.clear();
-  if (IsTextKind(spec_.kind)) {
-    text_ = spec_.text;
+  if (IsTextKind(design_.kind)) {
+    text_ = design_.text;
   } else {
-    caption_ = spec_.text;
+    caption_ = design_.text;
   }
-  color_ = spec_.color;
-  value_ = spec_.value;
-  visible_ = spec_.visible;
-  enabled_ = spec_.kind == ControlKind::Timer ? true : spec_.enabled;
+  color_ = design_.color;
+  value_ = design_.value;
+  visible_ = design_.visible;
+  enabled_ = design_.kind == ControlKind::Timer ? true : design_.enabled;
   highlight_ = false;
   selStart_ = 0;
   selLength_ = 0;
-  left_ = spec_.left;
-  top_ = spec_.top;
-  width_ = spec_.width;
-  height_ = spec_.height;
+  left_ = design_.left;
+  top_ = design_.top;
+  width_ = design_.width;
+  height_ = design_.height;
   items_.clear();
   listIndex_ = -1;
-  timerEnabled_ = spec_.kind == ControlKind::Timer && spec_.enabled;
-  interval_ = spec_.interval;
+  timerEnabled_ = design_.kind == ControlKind::Timer && design_.enabled;
+  interval_ = design_.interval;
   ++revision_;
 }
 
@@ -133,7 +133,7 @@ bool Control::Usable() const {
 }
 
 bool Control::CanFocus() const {
-  switch (spec_.kind) {
+  switch (design_.kind) {
     case ControlKind::TextBox:
     case ControlKind::OptionButton:
     case ControlKind::CheckBox:
@@ -159,7 +159,7 @@ void Control::SetText(std::string_view text) {
   text_.assign(text.data(), text.size());
   selStart_ = 0;
   selLength_ = 0;
-  if (spec_.kind == ControlKind::ComboBox) {
+  if (design_.kind == ControlKind::ComboBox) {
     listIndex_ = -1;
     for (std::size_t i = 0; i < items_.size(); ++i) {
       if (items_[i] == text_) {
@@ -180,7 +180,7 @@ void Control::UserEdit(std::string text, int caret) {
   text_ = std::move(text);
   selStart_ = caret;
   selLength_ = 0;
-  if (spec_.kind == ControlKind::ComboBox) {
+  if (design_.kind == ControlKind::ComboBox) {
     listIndex_ = -1;
     for (std::size_t i = 0; i < items_.size(); ++i) {
       if (items_[i] == text_) {
@@ -206,7 +206,7 @@ void Control::SetColor(Color color) {
 }
 
 void Control::SetValue(bool value) {
-  if (spec_.kind == ControlKind::OptionButton) {
+  if (design_.kind == ControlKind::OptionButton) {
     if (!value) {
       if (value_) {
         value_ = false;
@@ -230,7 +230,7 @@ void Control::SetValue(bool value) {
   if (value_ == value) return;
   value_ = value;
   Touch();
-  if (spec_.kind == ControlKind::CheckBox) model().Raise(on.click);
+  if (design_.kind == ControlKind::CheckBox) model().Raise(on.click);
 }
 
 void Control::SetVisible(bool visible) {
@@ -339,17 +339,21 @@ void Control::SetTimerEnabled(bool enabled) {
 // ---------------------------------------------------------------------------------------------
 // Form
 
-Form::Form(FormModel& model, const FormSpec& spec)
-    : model_(model), spec_(spec), caption_(spec.caption), width_(spec.width), height_(spec.height) {
-  controls_.reserve(spec.controls.size());
-  for (const ControlSpec& c : spec.controls) {
+Form::Form(FormModel& model, const FormDesign& design)
+    : model_(model),
+      design_(design),
+      caption_(design.caption),
+      width_(design.width),
+      height_(design.height) {
+  controls_.reserve(design.controls.size());
+  for (const ControlDesign& c : design.controls) {
     controls_.push_back(std::make_unique<Control>(*this, c));
   }
   for (auto& c : controls_) {
-    if (!c->spec().container.empty()) {
-      c->container_ = Find(c->spec().container);
+    if (!c->design().container.empty()) {
+      c->container_ = Find(c->design().container);
       if (c->container_ == nullptr) {
-        throw std::logic_error("unknown container " + std::string(c->spec().container));
+        throw std::logic_error("unknown container " + std::string(c->design().container));
       }
     }
   }
@@ -377,10 +381,10 @@ void Form::Load() {
   if (loaded_) return;
   loaded_ = true;
   visible_ = false;
-  caption_ = spec_.caption;
+  caption_ = design_.caption;
   left_ = top_ = 0;
-  width_ = spec_.width;
-  height_ = spec_.height;
+  width_ = design_.width;
+  height_ = design_.height;
   printed_.clear();
   for (auto& c : controls_) c->ResetToDesign();
   Touch();
@@ -442,9 +446,9 @@ void Form::Activate() {
 // ---------------------------------------------------------------------------------------------
 // FormModel
 
-FormModel::FormModel(std::span<const FormSpec> forms) {
+FormModel::FormModel(std::span<const FormDesign> forms) {
   forms_.reserve(forms.size());
-  for (const FormSpec& f : forms) forms_.push_back(std::make_unique<Form>(*this, f));
+  for (const FormDesign& f : forms) forms_.push_back(std::make_unique<Form>(*this, f));
 }
 
 Form* FormModel::FindForm(std::string_view name) const {
@@ -538,7 +542,7 @@ void FormModel::UserKeyPress(Control& control, char32_t character) {
   const int length = Utf8Length(old);
   const int selStart = std::min(target->selStart(), length);
   const int selLength = std::min(target->selLength(), length - selStart);
-  const int maxLength = target->spec().maxLength;
+  const int maxLength = target->design().maxLength;
   if (maxLength > 0 && length - selLength + 1 > maxLength) return;
   const std::size_t from = Utf8Offset(old, selStart);
   const std::size_t to = Utf8Offset(old, selStart + selLength);
@@ -616,7 +620,7 @@ void FormModel::UserKeyPressForm(Form& form, char32_t character) {
 
 void FormModel::UserClose(Form& form) {
   BusyScope busy(*this);
-  if (form.loaded() && form.spec().closeBox) form.Unload();
+  if (form.loaded() && form.design().closeBox) form.Unload();
 }
 
 }  // namespace kestrane

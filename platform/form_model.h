@@ -65,7 +65,7 @@ inline constexpr int kKeyDown = 40;
 inline constexpr int kKeyEnter = 13;
 
 // Design data of one control: where it stands and how it starts.
-struct ControlSpec {
+struct ControlDesign {
   std::string_view name;
   ControlKind kind;
   std::string_view container;  // the frame or panel it sits in; empty: the form itself
@@ -85,12 +85,12 @@ struct ControlSpec {
 };
 
 // Design data of one window.
-struct FormSpec {
+struct FormDesign {
   std::string_view name;
   std::string_view caption;
   int width = 0, height = 0;              // outer size, twips
   int clientWidth = 0, clientHeight = 0;  // the area the controls are placed in, twips
-  std::span<const ControlSpec> controls;
+  std::span<const ControlDesign> controls;
   bool minimizeBox = false;
   bool closeBox = true;
   bool modalDialog = false;
@@ -109,13 +109,13 @@ struct PrintedLine {
 
 class Control {
  public:
-  Control(Form& form, const ControlSpec& spec);
+  Control(Form& form, const ControlDesign& design);
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  const ControlSpec& spec() const { return spec_; }
-  std::string_view name() const { return spec_.name; }
-  ControlKind kind() const { return spec_.kind; }
+  const ControlDesign& design() const { return design_; }
+  std::string_view name() const { return design_.name; }
+  ControlKind kind() const { return design_.kind; }
   Form& form() const { return form_; }
   FormModel& model() const;
   Control* container() const { return container_; }
@@ -200,7 +200,7 @@ class Control {
   void ResetToDesign();
 
   Form& form_;
-  const ControlSpec& spec_;
+  const ControlDesign& design_;
   Control* container_ = nullptr;
   std::string text_;
   std::string caption_;
@@ -221,12 +221,12 @@ class Control {
 
 class Form {
  public:
-  Form(FormModel& model, const FormSpec& spec);
+  Form(FormModel& model, const FormDesign& design);
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
-  const FormSpec& spec() const { return spec_; }
-  std::string_view name() const { return spec_.name; }
+  const FormDesign& design() const { return design_; }
+  std::string_view name() const { return design_.name; }
   FormModel& model() const { return model_; }
 
   bool loaded() const { return loaded_; }
@@ -277,7 +277,7 @@ class Form {
   void Touch();
 
   FormModel& model_;
-  const FormSpec& spec_;
+  const FormDesign& design_;
   std::vector<std::unique_ptr<Control>> controls_;
   bool loaded_ = false;
   bool visible_ = false;
@@ -297,7 +297,7 @@ class ModalRunner {
 
 class FormModel {
  public:
-  explicit FormModel(std::span<const FormSpec> forms);
+  explicit FormModel(std::span<const FormDesign> forms);
   FormModel(const FormModel&) = delete;
   FormModel& operator=(const FormModel&) = delete;
 

@@ -8,9 +8,9 @@ namespace {
 using K = ControlKind;
 namespace c = colors;
 
-ControlSpec Make(std::string_view name, K kind, std::string_view container, int left, int top,
-                 int width, int height, std::string_view text = {}) {
-  ControlSpec s;
+ControlDesign Make(std::string_view name, K kind, std::string_view container, int left, int top,
+                   int width, int height, std::string_view text = {}) {
+  ControlDesign s;
   s.name = name;
   s.kind = kind;
   s.container = container;
@@ -22,61 +22,61 @@ ControlSpec Make(std::string_view name, K kind, std::string_view container, int 
   return s;
 }
 
-ControlSpec With(ControlSpec s, Color color) {
+ControlDesign With(ControlDesign s, Color color) {
   s.color = color;
   return s;
 }
 
-ControlSpec Selected(ControlSpec s) {
+ControlDesign Selected(ControlDesign s) {
   s.value = true;
   return s;
 }
 
-ControlSpec Hidden(ControlSpec s) {
+ControlDesign Hidden(ControlDesign s) {
   s.visible = false;
   return s;
 }
 
-ControlSpec MaxLength(ControlSpec s, int n) {
+ControlDesign MaxLength(ControlDesign s, int n) {
   s.maxLength = n;
   return s;
 }
 
-ControlSpec Entry(std::string_view name, std::string_view container, int left, int top, int width,
-                  int height, std::string_view text, int maxLength = 0) {
-  ControlSpec s = Make(name, K::TextBox, container, left, top, width, height, text);
+ControlDesign Entry(std::string_view name, std::string_view container, int left, int top, int width,
+                    int height, std::string_view text, int maxLength = 0) {
+  ControlDesign s = Make(name, K::TextBox, container, left, top, width, height, text);
   s.maxLength = maxLength;
   s.backColor = c::kScrollBar;
   s.alignRight = true;
   return s;
 }
 
-ControlSpec Timer(std::string_view name, bool running) {
-  ControlSpec s = Make(name, K::Timer, {}, 0, 0, 0, 0);
+ControlDesign Timer(std::string_view name, bool running) {
+  ControlDesign s = Make(name, K::Timer, {}, 0, 0, 0, 0);
   s.interval = 50;
   s.enabled = running;
   return s;
 }
 
 // The calculator's groups stand on a darker face, on which its white unit labels can be read.
-ControlSpec Group(std::string_view name, int left, int top, int width, int height,
-                  std::string_view caption) {
-  ControlSpec s = Make(name, K::Frame, {}, left, top, width, height, caption);
+ControlDesign Group(std::string_view name, int left, int top, int width, int height,
+                    std::string_view caption) {
+  ControlDesign s = Make(name, K::Frame, {}, left, top, width, height, caption);
   s.backColor = c::kGrey;
   return s;
 }
 
-ControlSpec RightAligned(ControlSpec s) {
+ControlDesign RightAligned(ControlDesign s) {
   s.alignRight = true;
   return s;
 }
 
-ControlSpec HelpPointer(ControlSpec s) {
+ControlDesign HelpPointer(ControlDesign s) {
   s.helpPointer = true;
   return s;
 }
 
-ControlSpec Font(ControlSpec s, float size, bool bold) {
+ControlDesign Font(ControlDesign s, float size, bool bold) {
   s.fontSize = size;
   s.bold = bold;
   return s;
@@ -94,7 +94,7 @@ const std::array kDizavControls = {
     Make("OptPF08", K::OptionButton, "Frame3D4", 120, 510, 640, 255, "0.8"),
     Group("Frame3D16", 150, 1875, 1515, 855, "Motor Input"),
     [] {
-      ControlSpec s = Make("ComHP", K::DropDownList, "Frame3D16", 120, 330, 1275, 315);
+      ControlDesign s = Make("ComHP", K::DropDownList, "Frame3D16", 120, 330, 1275, 315);
       s.backColor = c::kScrollBar;
       return s;
     }(),
@@ -160,7 +160,7 @@ const std::array kDizavControls = {
     Group("Frame3D6", 6285, 2790, 2310, 855, "Wire Size"),
     With(Make("WireArea", K::Label, "Frame3D6", 120, 225, 2100, 255, "ConductorArea"), c::kWhite),
     [] {
-      ControlSpec s = Make("ComWS", K::ComboBox, "Frame3D6", 120, 480, 2070, 315);
+      ControlDesign s = Make("ComWS", K::ComboBox, "Frame3D6", 120, 480, 2070, 315);
       s.color = c::kDarkRed;
       s.backColor = c::kScrollBar;
       return s;
@@ -216,7 +216,7 @@ const std::array kDisclControls = {
 // The phase-system picker.
 const std::array kPhasesControls = {
     [] {
-      ControlSpec s = Make("Panel3ph", K::Panel, {}, 168, 168, 5388, 1692);
+      ControlDesign s = Make("Panel3ph", K::Panel, {}, 168, 168, 5388, 1692);
       s.backColor = c::kScrollBar;
       return s;
     }(),
@@ -227,7 +227,7 @@ const std::array kPhasesControls = {
          "The voltage drop calculated will represent a drop along the phase (hot) wires of a "
          "balanced three, or four wire system."),
     [] {
-      ControlSpec s = Make("Panel1ph", K::Panel, {}, 168, 2016, 5388, 1692);
+      ControlDesign s = Make("Panel1ph", K::Panel, {}, 168, 2016, 5388, 1692);
       s.backColor = c::kScrollBar;
       return s;
     }(),
@@ -247,10 +247,10 @@ const std::array kAboutControls = {
     Make("Command2", K::PushButton, {}, 3360, 2352, 936, 312, "Read Me"),
 };
 
-FormSpec MakeForm(std::string_view name, std::string_view caption, int width, int height,
-                  int clientWidth, int clientHeight, std::span<const ControlSpec> controls,
-                  bool minimizeBox, bool closeBox, bool modalDialog) {
-  FormSpec f;
+FormDesign MakeForm(std::string_view name, std::string_view caption, int width, int height,
+                    int clientWidth, int clientHeight, std::span<const ControlDesign> controls,
+                    bool minimizeBox, bool closeBox, bool modalDialog) {
+  FormDesign f;
   f.name = name;
   f.caption = caption;
   f.width = width;
@@ -277,7 +277,7 @@ const std::array kForms = {
 
 }  // namespace
 
-std::span<const FormSpec> KestraneForms() {
+std::span<const FormDesign> KestraneForms() {
   return kForms;
 }
 

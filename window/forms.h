@@ -9,6 +9,6 @@
 namespace kestrane {
 
 // Dizav (the calculator), EffCon, Discl, Phases, About.
-std::span<const FormSpec> KestraneForms();
+std::span<const FormDesign> KestraneForms();
 
 }  // namespace kestrane

@@ -333,22 +333,22 @@ QWidget* FormBinding::Widget(const Control& control) const {
 
 void FormBinding::CreateWindow(BoundForm& bound) {
   const Form& form = *bound.form;
-  const FormSpec& spec = form.spec();
+  const FormDesign& design = form.design();
   const bool isMain = !forms_.empty() && forms_.front().get() == &bound;
 
   Qt::WindowFlags flags = (isMain ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
-  if (spec.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
-  if (spec.closeBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (design.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+  if (design.closeBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   QWidget* owner = isMain ? nullptr : forms_.front()->window.data();
 
   auto* window = new FormWindow(*bound.form, owner, flags);
   bound.window = window;
-  window->setObjectName(ToQString(spec.name));
-  window->setFixedSize(TwipsToPixels(spec.clientWidth), TwipsToPixels(spec.clientHeight));
+  window->setObjectName(ToQString(design.name));
+  window->setFixedSize(TwipsToPixels(design.clientWidth), TwipsToPixels(design.clientHeight));
   window->setFont(DesignFont(8.25f, false));
   window->setAttribute(Qt::WA_DeleteOnClose, false);
-  if (bound.modal || spec.modalDialog) window->setWindowModality(Qt::ApplicationModal);
+  if (bound.modal || design.modalDialog) window->setWindowModality(Qt::ApplicationModal);
   Track(window, nullptr, &bound);
 
   // Containers before their contents; design order otherwise, so that later controls lie on
@@ -392,18 +392,18 @@ void FormBinding::CreateWindow(BoundForm& bound) {
 
 QWidget* FormBinding::CreateWidget(Bound& b, QWidget* parent) {
   const Control& c = *b.control;
-  const ControlSpec& spec = c.spec();
+  const ControlDesign& design = c.design();
   QWidget* widget = nullptr;
-  switch (spec.kind) {
+  switch (design.kind) {
     case ControlKind::TextBox: {
       auto* edit = new QLineEdit(parent);
-      edit->setAlignment(c.spec().alignRight ? Qt::AlignRight | Qt::AlignVCenter
-                                             : Qt::AlignLeft | Qt::AlignVCenter);
+      edit->setAlignment(c.design().alignRight ? Qt::AlignRight | Qt::AlignVCenter
+                                               : Qt::AlignLeft | Qt::AlignVCenter);
       edit->setContextMenuPolicy(Qt::DefaultContextMenu);
       // Button face is the design data's default colour; a text part then keeps the field
       // colour of the toolkit.
-      if (spec.backColor != colors::kButtonFace) {
-        SetColorRole(edit, QPalette::Base, ToQColor(spec.backColor));
+      if (design.backColor != colors::kButtonFace) {
+        SetColorRole(edit, QPalette::Base, ToQColor(design.backColor));
       }
       b.edit = edit;
       widget = edit;
@@ -415,22 +415,22 @@ QWidget* FormBinding::CreateWidget(Bound& b, QWidget* parent) {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      if (spec.kind == ControlKind::StatusPanel) {
+      if (design.kind == ControlKind::StatusPanel) {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setAutoFillBackground(true);  // it covers what is drawn on the window
-      } else if (spec.kind == ControlKind::Picture) {
+      } else if (design.kind == ControlKind::Picture) {
         label->setAutoFillBackground(true);
-        SetColorRole(label, QPalette::Window, ToQColor(spec.backColor));
+        SetColorRole(label, QPalette::Window, ToQColor(design.backColor));
         label->setPixmap(DesignPicture(c.form().name(), c.name()));
       } else {
         label->setWordWrap(true);  // a caption longer than its label runs on below
-        if (spec.backColor != colors::kButtonFace) {
+        if (design.backColor != colors::kButtonFace) {
           label->setAutoFillBackground(true);
-          SetColorRole(label, QPalette::Window, ToQColor(spec.backColor));
+          SetColorRole(label, QPalette::Window, ToQColor(design.backColor));
         }
       }
-      if (c.spec().helpPointer) label->setCursor(Qt::WhatsThisCursor);
+      if (c.design().helpPointer) label->setCursor(Qt::WhatsThisCursor);
       b.label = label;
       widget = label;
       break;
@@ -439,16 +439,16 @@ QWidget* FormBinding::CreateWidget(Bound& b, QWidget* parent) {
       auto* panel = new QFrame(parent);
       panel->setFrameStyle(QFrame::NoFrame);
       panel->setAutoFillBackground(true);
-      SetColorRole(panel, QPalette::Window, ToQColor(spec.backColor));
+      SetColorRole(panel, QPalette::Window, ToQColor(design.backColor));
       widget = panel;
       break;
     }
     case ControlKind::Frame: {
       auto* group = new QGroupBox(parent);
       group->setFlat(false);
-      if (spec.backColor != colors::kButtonFace) {
+      if (design.backColor != colors::kButtonFace) {
         group->setAutoFillBackground(true);
-        SetColorRole(group, QPalette::Window, ToQColor(spec.backColor));
+        SetColorRole(group, QPalette::Window, ToQColor(design.backColor));
       }
       b.group = group;
       widget = group;
@@ -477,16 +477,16 @@ QWidget* FormBinding::CreateWidget(Bound& b, QWidget* parent) {
     case ControlKind::ComboBox:
     case ControlKind::DropDownList: {
       auto* combo = new QComboBox(parent);
-      if (spec.kind == ControlKind::ComboBox) {
+      if (design.kind == ControlKind::ComboBox) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
         b.edit = combo->lineEdit();
       }
       combo->setMaxVisibleItems(12);
-      if (spec.backColor != colors::kButtonFace) {
-        SetColorRole(combo, QPalette::Base, ToQColor(spec.backColor));
-        SetColorRole(combo, QPalette::Button, ToQColor(spec.backColor));
+      if (design.backColor != colors::kButtonFace) {
+        SetColorRole(combo, QPalette::Base, ToQColor(design.backColor));
+        SetColorRole(combo, QPalette::Button, ToQColor(design.backColor));
       }
       b.combo = combo;
       widget = combo;
@@ -516,8 +516,8 @@ QWidget* FormBinding::CreateWidget(Bound& b, QWidget* parent) {
     case ControlKind::Timer:
       return nullptr;
   }
-  widget->setObjectName(ToQString(spec.name));
-  widget->setFont(DesignFont(spec.fontSize, spec.bold));
+  widget->setObjectName(ToQString(design.name));
+  widget->setFont(DesignFont(design.fontSize, design.bold));
   b.widget = widget;
   b.revision = ~std::uint64_t{0};
   b.items.clear();

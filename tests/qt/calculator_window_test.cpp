@@ -213,13 +213,13 @@ void CalculatorWindowTest::cleanup() {
 
 void CalculatorWindowTest::everyControlStandsWhereItsTwipsPutIt() {
   QWidget* window = CalculatorWindow();
-  const FormSpec& spec = Dizav().spec();
+  const FormDesign& design = Dizav().design();
   QCOMPARE(window->objectName(), QStringLiteral("Dizav"));
-  QCOMPARE(window->size(), QSize(Px(spec.clientWidth), Px(spec.clientHeight)));
-  QCOMPARE(window->windowTitle(), Q(spec.caption));
+  QCOMPARE(window->size(), QSize(Px(design.clientWidth), Px(design.clientHeight)));
+  QCOMPARE(window->windowTitle(), Q(design.caption));
 
   for (const auto& control : Dizav().controls()) {
-    const ControlSpec& c = control->spec();
+    const ControlDesign& c = control->design();
     const QString name = Q(c.name);
     auto* widget = window->findChild<QWidget*>(name);
     if (c.kind == ControlKind::Timer) {

@@ -10,9 +10,9 @@
 namespace kestrane {
 namespace {
 
-ControlSpec Spec(std::string_view name, ControlKind kind, std::string_view container = {},
-                 std::string_view text = {}) {
-  ControlSpec s;
+ControlDesign Design(std::string_view name, ControlKind kind, std::string_view container = {},
+                     std::string_view text = {}) {
+  ControlDesign s;
   s.name = name;
   s.kind = kind;
   s.container = container;
@@ -21,41 +21,41 @@ ControlSpec Spec(std::string_view name, ControlKind kind, std::string_view conta
 }
 
 const std::array kControls = {
-    Spec("Group1", ControlKind::Frame),
+    Design("Group1", ControlKind::Frame),
     [] {
-      ControlSpec s = Spec("OptA", ControlKind::OptionButton, "Group1", "A");
+      ControlDesign s = Design("OptA", ControlKind::OptionButton, "Group1", "A");
       s.value = true;
       return s;
     }(),
-    Spec("OptB", ControlKind::OptionButton, "Group1", "B"),
-    Spec("Group2", ControlKind::Frame),
+    Design("OptB", ControlKind::OptionButton, "Group1", "B"),
+    Design("Group2", ControlKind::Frame),
     [] {
-      ControlSpec s = Spec("OptC", ControlKind::OptionButton, "Group2", "C");
+      ControlDesign s = Design("OptC", ControlKind::OptionButton, "Group2", "C");
       s.value = true;
       return s;
     }(),
-    Spec("Text1", ControlKind::TextBox, {}, "abc"),
+    Design("Text1", ControlKind::TextBox, {}, "abc"),
     [] {
-      ControlSpec s = Spec("Short", ControlKind::TextBox, {}, "");
+      ControlDesign s = Design("Short", ControlKind::TextBox, {}, "");
       s.maxLength = 3;
       return s;
     }(),
-    Spec("Button", ControlKind::PushButton, {}, "Go"),
+    Design("Button", ControlKind::PushButton, {}, "Go"),
     [] {
-      ControlSpec s = Spec("Off", ControlKind::PushButton, {}, "Off");
+      ControlDesign s = Design("Off", ControlKind::PushButton, {}, "Off");
       s.enabled = false;
       return s;
     }(),
-    Spec("Check", ControlKind::CheckBox),
-    Spec("List", ControlKind::ComboBox),
+    Design("Check", ControlKind::CheckBox),
+    Design("List", ControlKind::ComboBox),
     [] {
-      ControlSpec s = Spec("TimerA", ControlKind::Timer);
+      ControlDesign s = Design("TimerA", ControlKind::Timer);
       s.interval = 50;
       s.enabled = true;
       return s;
     }(),
     [] {
-      ControlSpec s = Spec("TimerB", ControlKind::Timer);
+      ControlDesign s = Design("TimerB", ControlKind::Timer);
       s.interval = 50;
       s.enabled = false;
       return s;
@@ -63,7 +63,7 @@ const std::array kControls = {
 };
 
 const std::array kForms = {[] {
-  FormSpec f;
+  FormDesign f;
   f.name = "Win";
   f.caption = "Window";
   f.width = 1000;
