@@ -157,19 +157,7 @@ void Control::RaiseChange() {
 void Control::SetText(std::string_view text) {
   if (text_ == text) return;
   text_.assign(text.data(), text.size());
-  selStart_ = 0;
-  selLength_ = 0;
-  if (design_.kind == ControlKind::ComboBox) {
-    listIndex_ = -1;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (items_[i] == text_) {
-        listIndex_ = static_cast<int>(i);
-        break;
-      }
-    }
-  }
-  Touch();
-  RaiseChange();
+  TextChanged(0);
 }
 
 void Control::UserEdit(std::string text, int caret) {
@@ -178,16 +166,16 @@ void Control::UserEdit(std::string text, int caret) {
     return;
   }
   text_ = std::move(text);
+  TextChanged(caret);
+}
+
+void Control::TextChanged(int caret) {
   selStart_ = caret;
   selLength_ = 0;
   if (design_.kind == ControlKind::ComboBox) {
-    listIndex_ = -1;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (items_[i] == text_) {
-        listIndex_ = static_cast<int>(i);
-        break;
-      }
-    }
+    // The text part of a list selects the entry it spells, and none otherwise.
+    const auto entry = std::find(items_.begin(), items_.end(), text_);
+    listIndex_ = entry == items_.end() ? -1 : static_cast<int>(entry - items_.begin());
   }
   Touch();
   RaiseChange();

@@ -197,6 +197,8 @@ class Control {
   void RaiseChange();
   // The user's edit of the text: replaces it and places the caret, then the change handling.
   void UserEdit(std::string text, int caret);
+  // After a new text: caret placed, list entry matched, then the change handling.
+  void TextChanged(int caret);
   void ResetToDesign();
 
   Form& form_;
