@@ -1,7 +1,6 @@
 #include "platform/form_model.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <stdexcept>
 
@@ -431,6 +430,13 @@ void Form::Activate() {
   if (loaded_) model_.Raise(on.activate);
 }
 
+void Form::BringToFront() {
+  if (!loaded_ || !visible_) return;
+  ++frontRequests_;
+  Touch();
+  model_.Raise(on.activate);
+}
+
 // ---------------------------------------------------------------------------------------------
 // FormModel
 
@@ -452,10 +458,10 @@ Form& FormModel::operator[](std::string_view name) const {
   return *f;
 }
 
-void FormModel::Raise(const std::function<void()>& handler) {
-  if (!handler) return;
+void FormModel::Raise(const Event<>& event) {
+  if (!event) return;
   BusyScope busy(*this);
-  handler();
+  event();
 }
 
 void FormModel::MoveFocus(Control* target) {
@@ -473,19 +479,15 @@ bool FormModel::Tick() {
   BusyScope busy(*this);
   // Only the timers enabled when the tick starts fire; one enabled by a handler of this tick
   // waits for the next one.
-  std::array<Control*, 8> due{};
-  std::size_t count = 0;
+  due_.clear();
   for (const auto& form : forms_) {
     if (!form->loaded()) continue;
     for (const auto& c : form->controls()) {
-      if (c->kind() == ControlKind::Timer && c->timerEnabled() && count < due.size()) {
-        due[count++] = c.get();
-      }
+      if (c->kind() == ControlKind::Timer && c->timerEnabled()) due_.push_back(c.get());
     }
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    Control* timer = due[i];
-    if (timer->timerEnabled() && timer->form().loaded() && timer->on.timer) timer->on.timer();
+  for (Control* timer : due_) {
+    if (timer->timerEnabled() && timer->form().loaded()) timer->on.timer();
   }
   return true;
 }
@@ -505,8 +507,14 @@ void FormModel::UserReplaceText(Control& control, std::string_view text) {
 }
 
 void FormModel::UserEditText(Control& control, std::string_view text, int caret) {
-  UserReplaceText(control, text);
-  UserSelect(control, caret, 0);
+  BusyScope busy(*this);
+  if (!control.Usable() || !IsTextKind(control.kind()) ||
+      control.kind() == ControlKind::DropDownList) {
+    return;
+  }
+  // The caret is placed with the new text, before the change handling, so that a selection
+  // the handling makes (a value put back and selected) is what the user sees.
+  control.UserEdit(std::string(text), std::clamp(caret, 0, Utf8Length(text)));
 }
 
 void FormModel::UserSelect(Control& control, int start, int length) {
@@ -520,12 +528,49 @@ void FormModel::UserKeyPress(Control& control, char32_t character) {
   Control* target = focus_ != nullptr ? focus_ : &control;
   if (!target->Usable()) return;
   int code = static_cast<int>(character);
-  if (target->on.keyPress) {
-    target->on.keyPress(code);
+  target->on.keyPress(code);
+  if (code == 0 || !target->Usable()) return;
+  switch (target->kind()) {
+    case ControlKind::PushButton:
+      if (code == kKeyEnter || code == kKeySpace) ClickButton(*target);
+      return;
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+      if (code == kKeySpace) ClickButton(*target);
+      return;
+    case ControlKind::DropDownList: {
+      // The next entry after the selected one, round the list, that begins with the character.
+      if (code < 32 || code == 127) return;
+      std::string typed;
+      AppendUtf8(typed, static_cast<char32_t>(code));
+      const int count = static_cast<int>(target->items().size());
+      const auto folded = [](std::string text) {
+        for (char& ch : text) {
+          if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        }
+        return text;
+      };
+      const std::string wanted = folded(typed);
+      for (int step = 1; step <= count; ++step) {
+        const int index = (std::max(target->listIndex(), -1) + step + count) % count;
+        const std::string& entry = target->items()[static_cast<std::size_t>(index)];
+        if (folded(entry.substr(0, wanted.size())) == wanted) {
+          if (index != target->listIndex()) {
+            target->SetListIndex(index);
+            Raise(target->on.click);
+          }
+          return;
+        }
+      }
+      return;
+    }
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox:
+      break;
+    default:
+      return;
   }
-  if (code == 0) return;
   if (code < 32 || code == 127) return;  // control keys insert nothing into a single line
-  if (target->kind() != ControlKind::TextBox && target->kind() != ControlKind::ComboBox) return;
   const std::string& old = target->text();
   const int length = Utf8Length(old);
   const int selStart = std::min(target->selStart(), length);
@@ -545,7 +590,50 @@ void FormModel::UserKeyDown(Control& control, int keyCode, int shift) {
   if (!control.Usable()) return;
   if (focus_ != &control) MoveFocus(&control);
   Control* target = focus_ != nullptr ? focus_ : &control;
-  if (target->on.keyDown) target->on.keyDown(keyCode, shift);
+  target->on.keyDown(keyCode, shift);
+  if (!target->Usable()) return;
+  const bool back = keyCode == kKeyUp || keyCode == kKeyLeft;
+  const bool forward = keyCode == kKeyDown || keyCode == kKeyRight;
+  if (!back && !forward) return;
+  switch (target->kind()) {
+    case ControlKind::OptionButton: {
+      // The arrow keys move the choice round the group: the next usable option takes the
+      // focus and becomes selected.
+      std::vector<Control*> group;
+      for (const auto& other : target->form().controls()) {
+        if (other->kind() == ControlKind::OptionButton &&
+            other->container() == target->container()) {
+          group.push_back(other.get());
+        }
+      }
+      const auto self = std::find(group.begin(), group.end(), target);
+      const int count = static_cast<int>(group.size());
+      int index = static_cast<int>(self - group.begin());
+      for (int tries = 1; tries < count; ++tries) {
+        index = (index + (back ? -1 : 1) + count) % count;
+        Control& next = *group[static_cast<std::size_t>(index)];
+        if (next.Usable()) {
+          MoveFocus(&next);
+          if (next.HasFocus()) next.SetValue(true);
+          break;
+        }
+      }
+      break;
+    }
+    case ControlKind::ComboBox:
+    case ControlKind::DropDownList: {
+      if (keyCode != kKeyUp && keyCode != kKeyDown) break;
+      const int count = static_cast<int>(target->items().size());
+      if (count == 0) break;
+      const int index = std::clamp(target->listIndex() + (back ? -1 : 1), 0, count - 1);
+      if (index == target->listIndex()) break;
+      target->SetListIndex(index);
+      Raise(target->on.click);
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 void FormModel::UserClick(Control& control) {
@@ -553,6 +641,10 @@ void FormModel::UserClick(Control& control) {
   if (!control.Usable()) return;
   if (control.CanFocus()) MoveFocus(&control);
   if (!control.Usable()) return;
+  ClickButton(control);
+}
+
+void FormModel::ClickButton(Control& control) {
   switch (control.kind()) {
     case ControlKind::OptionButton:
       control.SetValue(true);  // runs the click handler when it becomes selected
@@ -601,7 +693,7 @@ void FormModel::UserHoverForm(Form& form) {
 
 void FormModel::UserKeyPressForm(Form& form, char32_t character) {
   BusyScope busy(*this);
-  if (!form.loaded() || !form.on.keyPress) return;
+  if (!form.loaded()) return;
   int code = static_cast<int>(character);
   form.on.keyPress(code);
 }

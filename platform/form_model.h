@@ -60,9 +60,42 @@ enum class ControlKind {
 };
 
 // Key codes of the key-down event.
+inline constexpr int kKeyLeft = 37;
 inline constexpr int kKeyUp = 38;
+inline constexpr int kKeyRight = 39;
 inline constexpr int kKeyDown = 40;
+// Character codes of the key-press event.
 inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeySpace = 32;
+
+// One event of a control or window. Several parts of the behaviour may listen to the same event;
+// each adds its handler with +=, and the handlers run in the order they were added. Nothing can
+// replace a handler another part installed.
+template <class... Args>
+class Event {
+ public:
+  using Handler = std::function<void(Args...)>;
+
+  Event() = default;
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
+  Event& operator+=(Handler handler) {
+    if (handler) handlers_.push_back(std::move(handler));
+    return *this;
+  }
+  explicit operator bool() const { return !handlers_.empty(); }
+  std::size_t size() const { return handlers_.size(); }
+
+  // Runs every handler in order. A handler added while they run waits for the next event.
+  void operator()(Args... args) const {
+    const std::size_t count = handlers_.size();
+    for (std::size_t i = 0; i < count; ++i) handlers_[i](args...);
+  }
+
+ private:
+  std::vector<Handler> handlers_;
+};
 
 // Design data of one control: where it stands and how it starts.
 struct ControlDesign {
@@ -173,18 +206,18 @@ class Control {
   // Timers.
   void SetTimerEnabled(bool enabled);
 
-  // Event handlers, installed by the behaviour.
-  struct Handlers {
-    std::function<void()> change;     // text changed
-    std::function<void()> gotFocus;   // focus entered
-    std::function<void()> lostFocus;  // focus left
-    std::function<void()> click;      // click, or an option selected
-    std::function<void()> mouseMove;  // pointer moves over it
-    std::function<void()> spinUp;
-    std::function<void()> spinDown;
-    std::function<void()> timer;                  // tick of an enabled timer
-    std::function<void(int& keyAscii)> keyPress;  // may set the code to 0 to discard it
-    std::function<void(int keyCode, int shift)> keyDown;
+  // Events, listened to by the behaviour.
+  struct Events {
+    Event<> change;     // text changed
+    Event<> gotFocus;   // focus entered
+    Event<> lostFocus;  // focus left
+    Event<> click;      // click, or an option selected
+    Event<> mouseMove;  // pointer moves over it
+    Event<> spinUp;
+    Event<> spinDown;
+    Event<> timer;            // tick of an enabled timer
+    Event<int&> keyPress;     // a handler may set the code to 0 to discard the key
+    Event<int, int> keyDown;  // key code, shift state
   } on;
 
   // Incremented by every change of a property; front ends compare it to mirror changes.
@@ -259,16 +292,20 @@ class Form {
   void Move(int left, int top);
   void Cls();
   void Print(PrintedLine line);
-  // Brings a shown window to the front and runs its activate handler.
+  // Runs the activate handler of a loaded window.
   void Activate();
+  // Asks the front end to bring the shown window to the front (and activates it).
+  void BringToFront();
+  // Incremented by every BringToFront; a front end raises the window when it changes.
+  std::uint64_t frontRequests() const { return frontRequests_; }
 
-  struct Handlers {
-    std::function<void()> load;
-    std::function<void()> unload;
-    std::function<void()> activate;
-    std::function<void()> click;
-    std::function<void()> mouseMove;
-    std::function<void(int& keyAscii)> keyPress;
+  struct Events {
+    Event<> load;
+    Event<> unload;
+    Event<> activate;
+    Event<> click;
+    Event<> mouseMove;
+    Event<int&> keyPress;
   } on;
 
   std::uint64_t revision() const { return revision_; }
@@ -286,6 +323,7 @@ class Form {
   std::string caption_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   std::vector<PrintedLine> printed_;
+  std::uint64_t frontRequests_ = 0;
   std::uint64_t revision_ = 0;
 };
 
@@ -341,15 +379,21 @@ class FormModel {
   void UserFocus(Control& control);
   // Replaces the whole text in one edit; the focus does not move.
   void UserReplaceText(Control& control, std::string_view text);
-  // Edits the text as the user's keyboard did (caret after the edit); the focus does not move.
+  // Edits the text as the user's keyboard, a paste, a cut or an undo did: the new text with the
+  // caret at `caret`, then the change handling, whose selection stands. The focus does not move.
   void UserEditText(Control& control, std::string_view text, int caret);
   // The user's own selection in a text box (no event).
   void UserSelect(Control& control, int start, int length);
   // A character key pressed while `control` has the focus (moved there first when elsewhere):
-  // key-press handling, then the character replaces the selection or goes in at the caret,
-  // within the maximum length.
+  // key-press handling, then what the key does: in a text box the character replaces the
+  // selection or goes in at the caret, within the maximum length; Enter or the space bar
+  // clicks a push button, the space bar toggles a check box and selects an option; in a
+  // choose-only list a character selects the next entry that begins with it.
   void UserKeyPress(Control& control, char32_t character);
-  // A key pressed down while `control` has the focus (moved there first when elsewhere).
+  // A key pressed down while `control` has the focus (moved there first when elsewhere): the
+  // key-down handling, then what the key does to the control: the arrow keys select the
+  // previous or next usable option of an option group (round the group), and Up and Down step
+  // through the entries of a list (its click handling runs).
   void UserKeyDown(Control& control, int keyCode, int shift = 0);
   // A click: a control that can hold the focus receives it first; an option becomes selected,
   // a check box toggles; then its click handler. Nothing on a hidden or disabled control.
@@ -367,9 +411,11 @@ class FormModel {
  private:
   friend class Control;
   friend class Form;
-  void Raise(const std::function<void()>& handler);
+  void Raise(const Event<>& event);
+  void ClickButton(Control& control);
 
   std::vector<std::unique_ptr<Form>> forms_;
+  std::vector<Control*> due_;  // the timers of the running tick
   Control* focus_ = nullptr;
   int busy_ = 0;
   std::uint64_t revision_ = 0;

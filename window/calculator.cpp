@@ -7,21 +7,18 @@
 #include "engine/feeder.h"
 #include "engine/number_text.h"
 #include "engine/tables.h"
+#include "window/areas.h"
 
 namespace kestrane {
 namespace {
 
 constexpr std::string_view kOutOfRangeTitle = "Out of range";
-constexpr std::string_view kOutOfRange = "Sorry you are out of this calculator range";
 constexpr std::string_view kCurrentOutOfRange = "Sorry this value is out of this calculator range";
-constexpr std::string_view kKeyboardHint = " Use keyboard arrows and Tab Key to modify values";
 
 constexpr double kCurrentLimit = 100000000;    // a current strictly greater is out of range
 constexpr double kPowerLimit = 1000000000000;  // a power strictly greater is out of range
 constexpr double kPowerPutBack = 999999999999;
 constexpr double kCurrentPutBack = 99999999;
-constexpr double kVoltageLimit = 1000000;  // reached at the value itself
-constexpr double kLengthLimit = 10000;
 
 // Small table indices kept inside their ranges whatever the record holds.
 int Index(const Number& n, int last) {
@@ -91,29 +88,43 @@ Calculator::Calculator(FormModel& model, Platform& platform)
   scratch2_.reserve(256);
   number_.reserve(64);
   InstallHandlers();
+  fields_ = std::make_unique<EntryFields>(*this);
+  options_ = std::make_unique<OptionGroups>(*this);
+  motors_ = std::make_unique<MotorLoads>(*this);
+  steppers_ = std::make_unique<Steppers>(*this);
+  help_ = std::make_unique<StatusHelp>(*this);
+  companions_ = std::make_unique<Companions>(*this);
 }
 
+Calculator::~Calculator() = default;
+
 void Calculator::InstallHandlers() {
-  dizav_.on.load = [this] { StartUp(); };
-  dizav_.on.unload = [this] { ShutDown(); };
+  dizav_.on.load += [this] { StartUp(); };
+  dizav_.on.unload += [this] { ShutDown(); };
+  Timer1_.on.timer += [this] { PowerFollowsCurrent(); };
+  Timer2_.on.timer += [this] { CurrentFollowsPower(); };
+}
 
-  Timer1_.on.timer = [this] { PowerFollowsCurrent(); };
-  Timer2_.on.timer = [this] { CurrentFollowsPower(); };
-  Text3_.on.change = [this] { RebuildMotorList(); };
-
-  V_.on.gotFocus = [this] { VoltageEnter(); };
-  A_.on.gotFocus = [this] { CurrentEnter(); };
-  W_.on.gotFocus = [this] { PowerEnter(); };
-  L_.on.gotFocus = [this] { LengthEnter(); };
-  V_.on.change = [this] { VoltageChanged(); };
-  A_.on.change = [this] { CurrentChanged(); };
-  W_.on.change = [this] { PowerChanged(); };
-  L_.on.change = [this] { LengthChanged(); };
-  V_.on.lostFocus = [this] { VoltageLeave(); };
-  W_.on.lostFocus = [this] { PowerLeave(); };
-  for (Control* field : {&V_, &A_, &W_, &L_}) {
-    field->on.keyPress = [this](int& key) { FieldKeyPress(key); };
-  }
+void Calculator::EndMotorMode() {
+  motors_->EndMotorMode();
+}
+void Calculator::RebuildMotorList() {
+  motors_->RebuildMotorList();
+}
+void Calculator::ShowAmpacityNote() {
+  companions_->ShowAmpacityNote();
+}
+void Calculator::StepVoltage(bool up) {
+  steppers_->StepVoltage(up);
+}
+void Calculator::StepCurrent(bool up) {
+  steppers_->StepCurrent(up);
+}
+void Calculator::StepPower(bool up) {
+  steppers_->StepPower(up);
+}
+void Calculator::StepLength(bool up) {
+  steppers_->StepLength(up);
 }
 
 void Calculator::Start() {
@@ -203,6 +214,11 @@ void Calculator::OutOfRange(std::string_view text) {
 }
 
 void Calculator::SetStatus(std::string_view text) {
+  Stat_.SetCaption(text);
+}
+
+void Calculator::SetStatus(std::string_view text, Color color) {
+  Stat_.SetColor(color);
   Stat_.SetCaption(text);
 }
 
@@ -405,7 +421,7 @@ void Calculator::PowerFollowsCurrent() {
     const double power = Finite(single ? u * current * pf : (kThreePhaseFactor * u) * current * pf);
     s_.LoadPower = power;
     if (current > kCurrentLimit || power > kPowerLimit) {
-      OutOfRange(kOutOfRange);
+      OutOfRange("Sorry you are out of this calculator range");
       s_.LoadPower = kPowerPutBack;
       // With no voltage or power factor there is nothing to divide by: the current stays.
       const double divisor = single ? u * pf : kThreePhaseFactor * u * pf;
@@ -467,137 +483,6 @@ void Calculator::CurrentFollowsPower() {
     }
   }
   TiCommon();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Motor list
-
-void Calculator::RebuildMotorList() {
-  Control& list = dizav_["ComHP"];
-  if (Text3_.text() == "0") {
-    s_.MotorText.clear();
-    list.ClearItems();
-    for (std::string_view motor : ThreePhaseMotorList) list.AddItem(motor);
-  } else if (Text3_.text() == "1") {
-    s_.MotorText.clear();
-    list.ClearItems();
-    for (std::string_view motor : SinglePhaseMotorList) list.AddItem(motor);
-  }
-}
-
-void Calculator::EndMotorMode() {
-  RebuildMotorList();
-  s_.MotorMode = 0;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Entry fields
-
-void Calculator::SelectByValueRule(Control& field, double value) {
-  if (value > 0 && value < 1) {
-    field.SetSelection(2, Utf8Length(field.text()) - 2);
-  } else {
-    field.SelectAll();
-  }
-}
-
-void Calculator::VoltageEnter() {
-  EndMotorMode();
-  V_.SelectAll();
-  CurrentDrives();
-}
-
-void Calculator::CurrentEnter() {
-  SelectByValueRule(A_, Val(s_.LoadCurrent));
-  CurrentDrives();
-  EndMotorMode();
-}
-
-void Calculator::PowerEnter() {
-  W_.SelectAll();
-  PowerDrives();
-  EndMotorMode();
-}
-
-void Calculator::LengthEnter() {
-  SelectByValueRule(L_, TextToNumber(L_.text()));
-  SetStatus(kKeyboardHint);
-}
-
-void Calculator::VoltageChanged() {
-  const std::string& text = V_.text();
-  if (!text.empty() && text != "." && IsNumericText(text)) {
-    s_.SupplyVoltage = TextToNumber(text);
-    s_.LoadPower = IsNumericText(W_.text()) ? TextToNumber(W_.text()) : 0;
-    CurrentDrives();
-    if (*s_.SupplyVoltage >= kVoltageLimit) {
-      OutOfRange(kOutOfRange);
-      s_.SupplyVoltage = 999999;
-      V_.SetText("999,999");
-    }
-  } else {
-    s_.SupplyVoltage = 0;
-    W_.SetText("0");
-    Timer1_.SetTimerEnabled(false);
-  }
-}
-
-void Calculator::CurrentChanged() {
-  const std::string& text = A_.text();
-  if (text != "." && !text.empty() && IsNumericText(text)) {
-    s_.LoadCurrent = TextToNumber(text);
-    s_.LoadPower = IsNumericText(W_.text()) ? TextToNumber(W_.text()) : 0;
-  } else {
-    s_.LoadCurrent = 0;
-    s_.LoadPower = 0;
-    W_.SetText("0");
-  }
-}
-
-void Calculator::PowerChanged() {
-  if (IsNumericText(W_.text())) {
-    s_.LoadPower = LeadingNumber(W_.text());
-  } else {
-    W_.SetText("");
-    PowerEnter();
-  }
-  if (W_.text() == "." || V_.text().empty()) return;
-  s_.LoadPower = LeadingNumber(W_.text());
-  if (*s_.LoadPower >= kPowerLimit) {
-    OutOfRange(kOutOfRange);
-    s_.LoadPower = kPowerPutBack;
-    W_.SetText(NumberToText(kPowerPutBack));
-    W_.SetText(FormatByPattern(kPowerPutBack, "###,###,###,###"));
-    PowerDrives();
-  }
-}
-
-void Calculator::LengthChanged() {
-  const std::string& text = L_.text();
-  if (!IsNumericText(text)) return;
-  if (text == "." || text.empty() || TextToNumber(text) < kLengthLimit) return;
-  OutOfRange(kOutOfRange);
-  L_.SetText("9999");
-  LengthEnter();
-}
-
-void Calculator::VoltageLeave() {
-  const double u = Val(s_.SupplyVoltage);
-  V_.SetText(FormatByPattern(u, u < 1 ? "fixed" : "###,###"));
-}
-
-void Calculator::PowerLeave() {
-  if (LeadingNumber(W_.text()) == 0) return;
-  const double power = TextToNumber(W_.text());
-  s_.LoadPower = power;
-  W_.SetText(FormatByPattern(power, power < 10 ? "#,###.###" : power < 100 ? "#,###.#" : "#,###"));
-}
-
-void Calculator::FieldKeyPress(int& keyAscii) {
-  if (keyAscii == kKeyEnter) {
-    keyAscii = 0;
-    p_.dialogs.Beep();
-  }
 }
 
 }  // namespace kestrane

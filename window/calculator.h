@@ -1,8 +1,13 @@
-// Behaviour of the calculator window Dizav: start-up and shut-down, the recompute, the two
-// load-relation timers and the four entry fields.
+// Behaviour of the calculator window Dizav. The Calculator is the small shared context of the
+// window's behaviour (form model, ports, state record) and owns its core: start-up and
+// shut-down, the recompute and the two load-relation timers. Everything the user can touch is
+// split by area, each a unit over this context that adds its handlers to the controls' events:
+// entry fields, option groups, motor loads, steppers, status help and the companion windows.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/form_model.h"
 #include "platform/ports.h"
@@ -10,14 +15,27 @@
 
 namespace kestrane {
 
+class EntryFields;
+class OptionGroups;
+class MotorLoads;
+class Steppers;
+class StatusHelp;
+class Companions;
+
 class Calculator {
  public:
   Calculator(FormModel& model, Platform& platform);
+  ~Calculator();
   Calculator(const Calculator&) = delete;
   Calculator& operator=(const Calculator&) = delete;
 
+  // The shared context of the areas.
+  FormModel& model() { return m_; }
+  Platform& platform() { return p_; }
+  Form& window() { return dizav_; }
   CalcState& state() { return s_; }
   const CalcState& state() const { return s_; }
+  Control& operator[](std::string_view name) { return dizav_[name]; }
 
   // Loads and shows the window; the keyboard focus starts in the voltage field.
   void Start();
@@ -28,37 +46,33 @@ class Calculator {
   void PowerFollowsCurrent();
   // Tick of Timer2: the current follows the power.
   void CurrentFollowsPower();
+  // Which quantity drives: the current (Timer1 runs) or the power (Timer2 runs).
   void CurrentDrives();
   void PowerDrives();
 
+  // Operations that one area offers the others.
   void EndMotorMode();
   void RebuildMotorList();
+  void ShowAmpacityNote();
+  void StepVoltage(bool up);
+  void StepCurrent(bool up);
+  void StepPower(bool up);
+  void StepLength(bool up);
 
   // Places `form` (of the given size, twips) centred over the calculator, kept on the screen.
   void CenterOnCalculator(Form& form, double width, double height);
+
+  // The "Out of range" message box (exclamation icon).
+  void OutOfRange(std::string_view text);
+  // The status line's text, and its colour first where one is given.
+  void SetStatus(std::string_view text);
+  void SetStatus(std::string_view text, Color color);
 
  private:
   void InstallHandlers();
   void StartUp();
   void ShutDown();
   void LoadConfiguration();
-  void OutOfRange(std::string_view text);
-
-  // Entry fields.
-  void SelectByValueRule(Control& field, double value);
-  void VoltageChanged();
-  void CurrentChanged();
-  void PowerChanged();
-  void LengthChanged();
-  void VoltageEnter();
-  void CurrentEnter();
-  void PowerEnter();
-  void LengthEnter();
-  void VoltageLeave();
-  void PowerLeave();
-  void FieldKeyPress(int& keyAscii);
-
-  void SetStatus(std::string_view text);
 
   FormModel& m_;
   Platform& p_;
@@ -94,6 +108,14 @@ class Calculator {
   Control& Label11_;
   Control& WireArea_;
   Control& Stat_;
+
+  // The areas, in the order their handlers are added.
+  std::unique_ptr<EntryFields> fields_;
+  std::unique_ptr<OptionGroups> options_;
+  std::unique_ptr<MotorLoads> motors_;
+  std::unique_ptr<Steppers> steppers_;
+  std::unique_ptr<StatusHelp> help_;
+  std::unique_ptr<Companions> companions_;
 
   // Scratch texts reused by every recompute, so that a tick allocates nothing.
   std::string scratch_;

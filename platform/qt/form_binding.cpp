@@ -202,6 +202,7 @@ struct FormBinding::BoundForm {
   QPoint placed{INT_MIN, INT_MIN};  // the position last given to the window, pixels
   bool modal = false;
   std::vector<PrintedLine> printed;  // the lines the window shows
+  std::uint64_t frontRequests = 0;   // the form's requests already answered
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -681,17 +682,8 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
         case ControlKind::TextBox:
         case ControlKind::ComboBox:
           return KeyPressOnText(*bound, key);
-        case ControlKind::OptionButton:
-          return KeyPressOnOption(*bound, key);
-        case ControlKind::PushButton:
-          if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            Control& c = *bound->control;
-            Forward([this, &c] { model_.UserClick(c); });
-            return true;
-          }
-          return false;
         default:
-          return false;
+          return KeyPressOnButtonOrList(*bound, key);
       }
     }
     case QEvent::MouseButtonPress:
@@ -730,9 +722,10 @@ bool FormBinding::KeyPressOnText(Bound& b, QKeyEvent* event) {
   Control& c = *b.control;
   const int key = event->key();
   if (key == Qt::Key_Up || key == Qt::Key_Down) {
-    if (c.kind() != ControlKind::TextBox) return false;  // a list steps through its entries
+    // The model steps the field, or moves the list to its previous or next entry.
     const int code = key == Qt::Key_Up ? kKeyUp : kKeyDown;
     const int shift = ShiftState(event->modifiers());
+    if (c.kind() == ControlKind::ComboBox && (shift & 4) != 0) return false;  // opens the list
     Forward([this, &c, code, shift] { model_.UserKeyDown(c, code, shift); });
     return true;
   }
@@ -754,41 +747,51 @@ bool FormBinding::KeyPressOnText(Bound& b, QKeyEvent* event) {
   return true;
 }
 
-bool FormBinding::KeyPressOnOption(Bound& b, QKeyEvent* event) {
-  int step = 0;
-  switch (event->key()) {
+bool FormBinding::KeyPressOnButtonOrList(Bound& b, QKeyEvent* event) {
+  Control& c = *b.control;
+  const ControlKind kind = c.kind();
+  const int key = event->key();
+  const int shift = ShiftState(event->modifiers());
+  const bool list = kind == ControlKind::DropDownList;
+  const bool option = kind == ControlKind::OptionButton;
+  if (kind != ControlKind::PushButton && kind != ControlKind::CheckBox && !option && !list) {
+    return false;
+  }
+  // Arrow keys: round an option group, or through the entries of a list.
+  int code = 0;
+  switch (key) {
     case Qt::Key_Up:
-    case Qt::Key_Left:
-      step = -1;
+      code = kKeyUp;
       break;
     case Qt::Key_Down:
+      code = kKeyDown;
+      break;
+    case Qt::Key_Left:
+      code = kKeyLeft;
+      break;
     case Qt::Key_Right:
-      step = 1;
+      code = kKeyRight;
       break;
     default:
-      return false;
-  }
-  // The arrow keys select the next usable option of the same group, round the group.
-  BoundForm* form = FindBoundForm(b.control->form());
-  std::vector<Control*> group;
-  for (auto& other : form->controls) {
-    Control* c = other->control;
-    if (c->kind() == ControlKind::OptionButton && c->container() == b.control->container()) {
-      group.push_back(c);
-    }
-  }
-  const auto self = std::find(group.begin(), group.end(), b.control);
-  if (self == group.end() || group.size() < 2) return true;
-  const int count = static_cast<int>(group.size());
-  int index = static_cast<int>(self - group.begin());
-  for (int tries = 1; tries < count; ++tries) {
-    index = (index + step + count) % count;
-    Control& next = *group[static_cast<std::size_t>(index)];
-    if (next.Usable()) {
-      Forward([this, &next] { model_.UserClick(next); });
       break;
-    }
   }
+  if (code != 0 && (option || (list && (code == kKeyUp || code == kKeyDown) && (shift & 4) == 0))) {
+    Forward([this, &c, code, shift] { model_.UserKeyDown(c, code, shift); });
+    return true;
+  }
+  // Enter and the space bar click a button; in a list every character is a key of the model.
+  if (event->isAutoRepeat() && !list) return true;
+  char32_t character = 0;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    character = U'\r';
+  } else if (key == Qt::Key_Space) {
+    character = U' ';
+  } else if (list && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    const QList<uint> characters = event->text().toUcs4();
+    if (characters.size() == 1) character = static_cast<char32_t>(characters.front());
+  }
+  if (character == 0) return false;
+  Forward([this, &c, character] { model_.UserKeyPress(c, character); });
   return true;
 }
 
@@ -915,6 +918,13 @@ void FormBinding::SyncForm(BoundForm& bound, bool full) {
     window->activateWindow();
   } else if (!wanted && !window->isHidden()) {
     window->hide();
+  }
+  if (form.frontRequests() != bound.frontRequests) {
+    bound.frontRequests = form.frontRequests();
+    if (wanted && !created) {
+      window->raise();
+      window->activateWindow();
+    }
   }
 }
 

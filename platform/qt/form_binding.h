@@ -90,7 +90,7 @@ class FormBinding final : public QObject, public ModalRunner {
 
   // Event handling by kind.
   bool KeyPressOnText(Bound& bound, QKeyEvent* event);
-  bool KeyPressOnOption(Bound& bound, QKeyEvent* event);
+  bool KeyPressOnButtonOrList(Bound& bound, QKeyEvent* event);
   bool MouseOnClickable(Bound* bound, BoundForm* form, QWidget* widget, QEvent* event);
   void Hover(QWidget* widget, QMouseEvent* event);
 

@@ -353,10 +353,7 @@ void CalculatorWindowTest::enteringAFieldShowsTheModelsSelection() {
 void CalculatorWindowTest::arrowKeysInAFieldAreKeyDownsOfTheModel() {
   std::vector<std::pair<int, int>> keys;  // key code, shift state
   Control& v = C("V");
-  v.on.keyDown = [previous = v.on.keyDown, &keys](int code, int shift) {
-    keys.emplace_back(code, shift);
-    if (previous) previous(code, shift);
-  };
+  v.on.keyDown += [&keys](int code, int shift) { keys.emplace_back(code, shift); };
   auto* edit = Find<QLineEdit>("V");
   QTest::mouseClick(edit, Qt::LeftButton);
   QCoreApplication::processEvents();
@@ -434,6 +431,12 @@ void CalculatorWindowTest::clickedOptionIsSelectedAndItsSiblingCleared() {
 }
 
 void CalculatorWindowTest::arrowKeysMoveTheOptionOfAGroup() {
+  // The first choice of several runs shows the ampacity note once.
+  QString noteTitle;
+  OnNextModal([&noteTitle](QWidget* box) {
+    noteTitle = box->windowTitle();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
   auto* four = Find<QRadioButton>("OptionNOF4");
   QTest::mouseClick(four, Qt::LeftButton, {}, QPoint(8, four->height() / 2));
   QVERIFY(C("OptionNOF4").value());
@@ -446,19 +449,15 @@ void CalculatorWindowTest::arrowKeysMoveTheOptionOfAGroup() {
   QTest::keyClick(Find<QRadioButton>("OptionNOF5"), Qt::Key_Left);
   QTest::keyClick(four, Qt::Key_Left);
   QVERIFY(C("OptionNOF3").value());
+  QCOMPARE(noteTitle, QStringLiteral("Maximum Conductor Ampacity"));
+  QCOMPARE(app_->state().Runs, 3);
 }
 
 void CalculatorWindowTest::spinArrowsAreSpinEventsOfTheModel() {
   int ups = 0, downs = 0;
   Control& spin = C("LS");
-  spin.on.spinUp = [previous = spin.on.spinUp, &ups] {
-    ++ups;
-    if (previous) previous();
-  };
-  spin.on.spinDown = [previous = spin.on.spinDown, &downs] {
-    ++downs;
-    if (previous) previous();
-  };
+  spin.on.spinUp += [&ups] { ++ups; };
+  spin.on.spinDown += [&downs] { ++downs; };
   Control* focus = app_->model().focus();
   auto* up = Find<QWidget>("LS")->findChild<QToolButton*>(QStringLiteral("SpinUp"));
   auto* down = Find<QWidget>("LS")->findChild<QToolButton*>(QStringLiteral("SpinDown"));
@@ -471,7 +470,10 @@ void CalculatorWindowTest::spinArrowsAreSpinEventsOfTheModel() {
   QTest::mouseClick(down, Qt::LeftButton);
   QCOMPARE(ups, 1);
   QCOMPARE(downs, 2);
-  QVERIFY(app_->model().focus() == focus);  // the arrows take no focus
+  // The arrows take no focus themselves; the length step moves it into its field.
+  QVERIFY(focus != &C("L"));
+  QVERIFY(app_->model().focus() == &C("L"));
+  QVERIFY(Find<QLineEdit>("L")->hasFocus());
   QCOMPARE(Find<QLineEdit>("L")->text(), Q(C("L").text()));
 }
 
@@ -496,10 +498,7 @@ void CalculatorWindowTest::choosingAWireSizeReachesTheModel() {
   // Typing into the text part is the model's edit, shown back in the box.
   int changes = 0;
   Control& list = C("ComWS");
-  list.on.change = [previous = list.on.change, &changes] {
-    ++changes;
-    if (previous) previous();
-  };
+  list.on.change += [&changes] { ++changes; };
   QTest::keyClick(combo, Qt::Key_End);
   QTest::keyClicks(combo, QStringLiteral("x"));
   QCOMPARE(changes, 1);
@@ -560,12 +559,7 @@ void CalculatorWindowTest::widgetsMirrorTheModelAfterTicks() {
 void CalculatorWindowTest::pointerMovesAreReportedOncePerControl() {
   // Spies beside the behaviour's own handlers.
   int overFrame = 0, overOption = 0, overWindow = 0;
-  auto spy = [](std::function<void()>& handler, int& count) {
-    handler = [previous = handler, &count] {
-      ++count;
-      if (previous) previous();
-    };
-  };
+  auto spy = [](Event<>& event, int& count) { event += [&count] { ++count; }; };
   spy(C("Frame3D13").on.mouseMove, overFrame);
   spy(C("TPh").on.mouseMove, overOption);
   spy(Dizav().on.mouseMove, overWindow);
@@ -612,12 +606,7 @@ void CalculatorWindowTest::pointerMovesAreReportedOncePerControl() {
 
 void CalculatorWindowTest::clickOnALabelIsItsOwnNotItsFrames() {
   int onLabel = 0, onFrame = 0, onWindow = 0;
-  auto spy = [](std::function<void()>& handler, int& count) {
-    handler = [previous = handler, &count] {
-      ++count;
-      if (previous) previous();
-    };
-  };
+  auto spy = [](Event<>& event, int& count) { event += [&count] { ++count; }; };
   spy(C("Label12").on.click, onLabel);
   spy(C("FrameCS").on.click, onFrame);
   spy(Dizav().on.click, onWindow);
@@ -633,36 +622,35 @@ void CalculatorWindowTest::clickOnALabelIsItsOwnNotItsFrames() {
 }
 
 void CalculatorWindowTest::modalFormRunsUntilUnloadedAndHoldsTheTicks() {
-  // A handler that shows the disclaimer modally, and a close for its OK button when the
-  // behaviour has none.
+  // "Read Me" of the About window shows the disclaimer modally; its OK button closes it.
   FormModel& model = app_->model();
   Form& discl = model["Discl"];
-  int returned = 0;
-  C("Command2").on.click = [&] {
-    discl.ShowModal();
-    ++returned;
-  };
+  QTest::mouseClick(Find<QPushButton>("CmdAbout"), Qt::LeftButton);
+  QWidget* about = binding_->Window("About");
+  QVERIFY(about != nullptr);
+  QVERIFY(about->isVisible());
 
   bool seen = false, busy = false, ticked = true, modal = false;
+  QString firstLine;
   OnNextModal([&](QWidget* widget) {
     seen = widget == binding_->Window("Discl");
     modal = widget->windowModality() == Qt::ApplicationModal;
     busy = model.Busy();
     ticked = binding_->TimerTick();
-    Control& ok = discl["Command3"];
-    if (!ok.on.click) ok.on.click = [&discl] { discl.Unload(); };
+    if (!discl.printed().empty()) firstLine = Q(discl.printed().front().text);
     auto* button = widget->findChild<QPushButton*>(QStringLiteral("Command3"));
     QVERIFY(button != nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
   });
-  QTest::mouseClick(Find<QPushButton>("Command2"), Qt::LeftButton);
+  QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
   QVERIFY(seen);
   QVERIFY(modal);
   QVERIFY(busy);
   QVERIFY(!ticked);
-  QCOMPARE(returned, 1);
+  QCOMPARE(firstLine, QStringLiteral("     DISCLAIMER"));
   QVERIFY(!discl.loaded());
   QVERIFY(binding_->Window("Discl") == nullptr);
+  QVERIFY(model["About"].loaded());
   QVERIFY(binding_->TimerTick());
 }
 

@@ -85,7 +85,7 @@ class FormModelTest : public ::testing::Test {
 
 TEST_F(FormModelTest, ChangeEventOnlyWhenTheTextReallyChanges) {
   int changes = 0;
-  win["Text1"].on.change = [&] { ++changes; };
+  win["Text1"].on.change += [&] { ++changes; };
   win["Text1"].SetText("abc");
   EXPECT_EQ(changes, 0);
   win["Text1"].SetText("abd");
@@ -100,7 +100,7 @@ TEST_F(FormModelTest, ChangeEventOnlyWhenTheTextReallyChanges) {
 TEST_F(FormModelTest, ProgramWriteInsideChangeHandlerRunsItAgain) {
   std::vector<std::string> seen;
   Control& t = win["Text1"];
-  t.on.change = [&] {
+  t.on.change += [&] {
     seen.push_back(t.text());
     if (t.text() == "big") t.SetText("limit");
   };
@@ -110,8 +110,8 @@ TEST_F(FormModelTest, ProgramWriteInsideChangeHandlerRunsItAgain) {
 
 TEST_F(FormModelTest, SelectingAnOptionInCodeRunsItsHandlerAndDeselectsOnlyItsGroup) {
   int clicksA = 0, clicksB = 0;
-  win["OptA"].on.click = [&] { ++clicksA; };
-  win["OptB"].on.click = [&] { ++clicksB; };
+  win["OptA"].on.click += [&] { ++clicksA; };
+  win["OptB"].on.click += [&] { ++clicksB; };
   win["OptB"].SetValue(true);
   EXPECT_EQ(clicksB, 1);
   EXPECT_FALSE(win["OptA"].value());
@@ -127,10 +127,10 @@ TEST_F(FormModelTest, SelectingAnOptionInCodeRunsItsHandlerAndDeselectsOnlyItsGr
 }
 
 TEST_F(FormModelTest, FocusRunsLeaveThenEnter) {
-  win["Text1"].on.gotFocus = [&] { Log("enter Text1"); };
-  win["Text1"].on.lostFocus = [&] { Log("leave Text1"); };
-  win["Button"].on.gotFocus = [&] { Log("enter Button"); };
-  win["Button"].on.click = [&] { Log("click Button"); };
+  win["Text1"].on.gotFocus += [&] { Log("enter Text1"); };
+  win["Text1"].on.lostFocus += [&] { Log("leave Text1"); };
+  win["Button"].on.gotFocus += [&] { Log("enter Button"); };
+  win["Button"].on.click += [&] { Log("click Button"); };
   model.UserFocus(win["Text1"]);
   model.UserFocus(win["Text1"]);  // already there: nothing
   model.UserClick(win["Button"]);
@@ -141,9 +141,9 @@ TEST_F(FormModelTest, FocusRunsLeaveThenEnter) {
 
 TEST_F(FormModelTest, HiddenOrDisabledControlsIgnoreClicksAndFocus) {
   int clicks = 0;
-  win["Off"].on.click = [&] { ++clicks; };
+  win["Off"].on.click += [&] { ++clicks; };
   model.UserClick(win["Off"]);
-  win["Button"].on.click = [&] { ++clicks; };
+  win["Button"].on.click += [&] { ++clicks; };
   win["Button"].SetVisible(false);
   model.UserClick(win["Button"]);
   model.UserFocus(win["Button"]);
@@ -157,7 +157,7 @@ TEST_F(FormModelTest, HiddenOrDisabledControlsIgnoreClicksAndFocus) {
 
 TEST_F(FormModelTest, KeyPressCanDiscardAndTypingReplacesTheSelection) {
   Control& t = win["Text1"];
-  t.on.keyPress = [&](int& key) {
+  t.on.keyPress += [&](int& key) {
     if (key == 'x') key = 0;
     if (key == 'u') key = 'U';
   };
@@ -190,13 +190,13 @@ TEST_F(FormModelTest, TypingStopsAtTheMaximumLengthButProgramWritesDoNot) {
 TEST_F(FormModelTest, TicksWaitWhileAHandlerIsOpen) {
   int ticksA = 0, ticksB = 0;
   bool innerTickRan = true;
-  win["TimerA"].on.timer = [&] {
+  win["TimerA"].on.timer += [&] {
     ++ticksA;
     // a timer enabled by this tick waits for the next one
     win["TimerB"].SetTimerEnabled(true);
   };
-  win["TimerB"].on.timer = [&] { ++ticksB; };
-  win["Button"].on.click = [&] { innerTickRan = model.Tick(); };
+  win["TimerB"].on.timer += [&] { ++ticksB; };
+  win["Button"].on.click += [&] { innerTickRan = model.Tick(); };
   model.UserClick(win["Button"]);
   EXPECT_FALSE(innerTickRan);
   EXPECT_EQ(ticksA, 0);
@@ -224,7 +224,7 @@ TEST_F(FormModelTest, ListsKeepTheirSelectionAcrossInsertAndRemove) {
   list.RemoveItem(1);
   EXPECT_EQ(list.listIndex(), -1);
   int clicks = 0;
-  list.on.click = [&] { ++clicks; };
+  list.on.click += [&] { ++clicks; };
   model.UserChoose(list, 5);  // no such entry
   EXPECT_EQ(clicks, 0);
   model.UserChoose(list, 1);
@@ -235,7 +235,7 @@ TEST_F(FormModelTest, ListsKeepTheirSelectionAcrossInsertAndRemove) {
 
 TEST_F(FormModelTest, CheckBoxTogglesOnClick) {
   int clicks = 0;
-  win["Check"].on.click = [&] { ++clicks; };
+  win["Check"].on.click += [&] { ++clicks; };
   model.UserClick(win["Check"]);
   EXPECT_TRUE(win["Check"].value());
   model.UserClick(win["Check"]);
@@ -265,6 +265,177 @@ TEST(ColorText, SystemAndPlainColours) {
                {colors::kWindowText, "&H80000008&"}, {colors::kBlack, "&H0&"},
                {colors::kDarkBlue, "&H800000&"},     {colors::kWhite, "&HFFFFFF&"}};
   for (const auto& c : cases) EXPECT_EQ(ColorToText(c.color), c.text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys, edits, composed handlers and many timers, on a second window.
+
+ControlDesign Timer(std::string_view name) {
+  ControlDesign s = Design(name, ControlKind::Timer);
+  s.interval = 50;
+  s.enabled = true;
+  return s;
+}
+
+const std::array kKeyControls = {
+    Design("Group", ControlKind::Frame),
+    [] {
+      ControlDesign s = Design("Opt1", ControlKind::OptionButton, "Group", "1");
+      s.value = true;
+      return s;
+    }(),
+    Design("Opt2", ControlKind::OptionButton, "Group", "2"),
+    [] {
+      ControlDesign s = Design("Opt3", ControlKind::OptionButton, "Group", "3");
+      s.enabled = false;
+      return s;
+    }(),
+    Design("Opt4", ControlKind::OptionButton, "Group", "4"),
+    Design("Field", ControlKind::TextBox, {}, "10"),
+    Design("Button", ControlKind::PushButton, {}, "Go"),
+    Design("Check", ControlKind::CheckBox),
+    Design("Choices", ControlKind::DropDownList),
+    Timer("T1"),
+    Timer("T2"),
+    Timer("T3"),
+    Timer("T4"),
+    Timer("T5"),
+    Timer("T6"),
+    Timer("T7"),
+    Timer("T8"),
+    Timer("T9"),
+    Timer("T10"),
+    Timer("T11"),
+    Timer("T12"),
+};
+
+const std::array kKeyForms = {[] {
+  FormDesign f;
+  f.name = "Keys";
+  f.controls = kKeyControls;
+  return f;
+}()};
+
+class FormModelKeysTest : public ::testing::Test {
+ protected:
+  FormModelKeysTest() : model(kKeyForms), win(model["Keys"]) { win.Show(); }
+
+  FormModel model;
+  Form& win;
+};
+
+TEST_F(FormModelKeysTest, HandlersOfOneEventRunInTheOrderTheyWereAdded) {
+  std::string order;
+  Control& field = win["Field"];
+  field.on.change += [&] { order += "first "; };
+  field.on.change += [&] { order += "second "; };
+  field.on.gotFocus += [&] { order += "focus "; };
+  model.UserFocus(field);
+  model.UserReplaceText(field, "11");
+  EXPECT_EQ(order, "focus first second ");
+  EXPECT_EQ(field.on.change.size(), 2u);
+}
+
+TEST_F(FormModelKeysTest, ArrowKeysMoveTheChoiceRoundTheGroupPastUnusableOptions) {
+  std::string selected;
+  for (std::string_view name : {"Opt1", "Opt2", "Opt3", "Opt4"}) {
+    win[name].on.click += [&selected, name] { selected += std::string(name) + " "; };
+  }
+  struct Step {
+    int key;
+    std::string_view expected;
+  };
+  const Step steps[] = {
+      {kKeyDown, "Opt2"},   // next
+      {kKeyRight, "Opt4"},  // Opt3 is disabled
+      {kKeyDown, "Opt1"},   // round the group
+      {kKeyUp, "Opt4"},     // and back
+      {kKeyLeft, "Opt2"},
+  };
+  model.UserFocus(win["Opt1"]);
+  for (const Step& step : steps) {
+    model.UserKeyDown(*model.focus(), step.key);
+    ASSERT_NE(model.focus(), nullptr);
+    EXPECT_EQ(model.focus()->name(), step.expected);
+    EXPECT_TRUE(win[step.expected].value());
+  }
+  int selectedCount = 0;
+  for (std::string_view name : {"Opt1", "Opt2", "Opt3", "Opt4"}) selectedCount += win[name].value();
+  EXPECT_EQ(selectedCount, 1);
+  EXPECT_EQ(selected, "Opt2 Opt4 Opt1 Opt4 Opt2 ");
+}
+
+TEST_F(FormModelKeysTest, EnterAndSpaceClickButtonsAndSpaceTogglesACheckBox) {
+  int clicks = 0;
+  win["Button"].on.click += [&] { ++clicks; };
+  model.UserKeyPress(win["Button"], U'\r');
+  model.UserKeyPress(win["Button"], U' ');
+  model.UserKeyPress(win["Button"], U'x');
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(model.focus(), &win["Button"]);
+  model.UserKeyPress(win["Check"], U' ');
+  EXPECT_TRUE(win["Check"].value());
+  model.UserKeyPress(win["Check"], U' ');
+  EXPECT_FALSE(win["Check"].value());
+}
+
+TEST_F(FormModelKeysTest, ListKeysStepThroughEntriesAndFindAnInitial) {
+  Control& list = win["Choices"];
+  for (std::string_view item : {"apple", "Banana", "berry", "cherry"}) list.AddItem(item);
+  std::vector<int> clicked;
+  list.on.click += [&] { clicked.push_back(list.listIndex()); };
+  model.UserKeyDown(list, kKeyDown);  // from no entry to the first
+  model.UserKeyDown(list, kKeyUp);    // stays at the first: no click
+  model.UserKeyPress(list, U'b');     // the next entry beginning with b, either case
+  model.UserKeyPress(list, U'B');
+  model.UserKeyPress(list, U'b');  // round the list to the first b again
+  model.UserKeyPress(list, U'z');  // none
+  model.UserKeyDown(list, kKeyDown);
+  model.UserKeyDown(list, kKeyDown);
+  model.UserKeyDown(list, kKeyDown);  // stays at the last
+  EXPECT_EQ(clicked, (std::vector<int>{0, 1, 2, 1, 2, 3}));
+  EXPECT_EQ(list.text(), "cherry");
+}
+
+TEST_F(FormModelKeysTest, AnEditEndsWithTheSelectionItsChangeHandlingMade) {
+  Control& field = win["Field"];
+  field.on.change += [&field] {
+    if (field.text().size() > 4) {
+      field.SetText("9999");
+      field.SelectAll();
+    }
+  };
+  // A paste of a long text: the value put back is selected, not the caret after the paste.
+  model.UserEditText(field, "12345", 5);
+  EXPECT_EQ(field.text(), "9999");
+  EXPECT_EQ(field.selStart(), 0);
+  EXPECT_EQ(field.selLength(), 4);
+  // An edit the handling leaves alone keeps the caret where the edit put it.
+  model.UserEditText(field, "123", 2);
+  EXPECT_EQ(field.selStart(), 2);
+  EXPECT_EQ(field.selLength(), 0);
+}
+
+TEST_F(FormModelKeysTest, EveryRunningTimerFiresInATick) {
+  int fired = 0;
+  for (const auto& c : win.controls()) {
+    if (c->kind() == ControlKind::Timer) c->on.timer += [&fired] { ++fired; };
+  }
+  win["T12"].SetTimerEnabled(false);
+  ASSERT_TRUE(model.Tick());
+  EXPECT_EQ(fired, 11);
+}
+
+TEST_F(FormModelKeysTest, BringToFrontIsCountedForShownWindowsOnly) {
+  int activations = 0;
+  win.on.activate += [&] { ++activations; };
+  const std::uint64_t before = win.frontRequests();
+  win.BringToFront();
+  EXPECT_EQ(win.frontRequests(), before + 1);
+  EXPECT_EQ(activations, 1);
+  win.Unload();
+  win.BringToFront();
+  EXPECT_EQ(win.frontRequests(), before + 1);
 }
 
 }  // namespace

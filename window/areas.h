@@ -1,0 +1,125 @@
+// The areas of the calculator window's behaviour. Each one adds its handlers to the controls'
+// events when it is built and works through the shared context, the Calculator.
+#pragma once
+
+#include <string_view>
+
+#include "platform/form_model.h"
+#include "window/calculator.h"
+
+namespace kestrane {
+
+// The voltage, current, power and length fields: what typing, entering and leaving them does.
+class EntryFields {
+ public:
+  explicit EntryFields(Calculator& w);
+
+  // Enter handling of the fields, which the steppers' focus moves also run.
+  void LengthEnter();
+
+ private:
+  void SelectByValueRule(Control& field, double value);
+  void VoltageChanged();
+  void CurrentChanged();
+  void PowerChanged();
+  void LengthChanged();
+  void VoltageEnter();
+  void CurrentEnter();
+  void PowerEnter();
+  void VoltageLeave();
+  void PowerLeave();
+
+  Calculator& w_;
+  CalcState& s_;
+  Control& V_;
+  Control& A_;
+  Control& W_;
+  Control& L_;
+};
+
+// The seven option groups and the NEC/CEC toggle.
+class OptionGroups {
+ public:
+  explicit OptionGroups(Calculator& w);
+
+ private:
+  void ThreePhase();
+  void SinglePhase();
+  void Material(bool copper);
+  void Runs(int runs, std::string_view phrase);
+
+  Calculator& w_;
+  CalcState& s_;
+};
+
+// The motor list: its refill for the phase system, the selection of a motor and the end of the
+// motor mode.
+class MotorLoads {
+ public:
+  explicit MotorLoads(Calculator& w);
+
+  void RebuildMotorList();
+  void EndMotorMode();
+  void SelectMotor();
+
+ private:
+  Calculator& w_;
+  CalcState& s_;
+  Control& ComHP_;
+  Control& Text3_;
+};
+
+// The spin buttons and arrow keys of the fields, the wire-size steps and the length unit.
+class Steppers {
+ public:
+  explicit Steppers(Calculator& w);
+
+  void StepVoltage(bool up);
+  void StepCurrent(bool up);
+  void StepPower(bool up);
+  void StepLength(bool up);
+  void StepWireSize(bool larger);
+  void ToggleLengthUnit();
+
+ private:
+  // The new text of a field, the focus into it and the whole text selected.
+  void Show(Control& field, std::string_view text);
+  // The same for a value shown by a pattern (none: its plain text).
+  void Show(Control& field, double value, std::string_view pattern);
+
+  Calculator& w_;
+  CalcState& s_;
+  Control& V_;
+  Control& A_;
+  Control& W_;
+  Control& L_;
+};
+
+// The status line's hints on pointer moves and focus, the options' focus highlight, and the
+// clicks on the status line and on the two frames that explain themselves.
+class StatusHelp {
+ public:
+  explicit StatusHelp(Calculator& w);
+
+ private:
+  Calculator& w_;
+};
+
+// The phase-system picker, the ampacity note, the About window and the disclaimer.
+class Companions {
+ public:
+  explicit Companions(Calculator& w);
+
+  void ShowAmpacityNote();
+  void ShowPhasePicker();
+
+ private:
+  void PrintDisclaimer();
+
+  Calculator& w_;
+  Form& phases_;
+  Form& about_;
+  Form& discl_;
+};
+
+}  // namespace kestrane

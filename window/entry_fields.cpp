@@ -1,0 +1,159 @@
+// The voltage, current, power and length fields: the change handling of what is typed into
+// them, what entering and leaving them does, Enter swallowed with a beep, and the Up and Down
+// keys, which step the value like the spin buttons beside the fields.
+#include "engine/number_text.h"
+#include "window/areas.h"
+
+namespace kestrane {
+namespace {
+
+constexpr std::string_view kOutOfRange = "Sorry you are out of this calculator range";
+constexpr std::string_view kKeyboardHint = " Use keyboard arrows and Tab Key to modify values";
+
+constexpr double kPowerLimit = 1000000000000;  // reached at the value itself
+constexpr double kPowerPutBack = 999999999999;
+constexpr double kVoltageLimit = 1000000;  // reached at the value itself
+constexpr double kLengthLimit = 10000;
+
+// Which step operation the Up and Down keys of a field run.
+struct FieldSteps {
+  std::string_view field;
+  void (Calculator::*step)(bool up);
+};
+constexpr FieldSteps kFieldSteps[] = {
+    {"V", &Calculator::StepVoltage},
+    {"A", &Calculator::StepCurrent},
+    {"W", &Calculator::StepPower},
+    {"L", &Calculator::StepLength},
+};
+
+}  // namespace
+
+EntryFields::EntryFields(Calculator& w)
+    : w_(w), s_(w.state()), V_(w["V"]), A_(w["A"]), W_(w["W"]), L_(w["L"]) {
+  V_.on.gotFocus += [this] { VoltageEnter(); };
+  A_.on.gotFocus += [this] { CurrentEnter(); };
+  W_.on.gotFocus += [this] { PowerEnter(); };
+  L_.on.gotFocus += [this] { LengthEnter(); };
+  V_.on.change += [this] { VoltageChanged(); };
+  A_.on.change += [this] { CurrentChanged(); };
+  W_.on.change += [this] { PowerChanged(); };
+  L_.on.change += [this] { LengthChanged(); };
+  V_.on.lostFocus += [this] { VoltageLeave(); };
+  W_.on.lostFocus += [this] { PowerLeave(); };
+  for (const FieldSteps& row : kFieldSteps) {
+    Control& field = w[row.field];
+    field.on.keyPress += [this](int& key) {
+      if (key == kKeyEnter) {
+        key = 0;
+        w_.platform().dialogs.Beep();
+      }
+    };
+    field.on.keyDown += [this, step = row.step](int key, int) {
+      if (key == kKeyUp) (w_.*step)(true);
+      if (key == kKeyDown) (w_.*step)(false);
+    };
+  }
+}
+
+void EntryFields::SelectByValueRule(Control& field, double value) {
+  if (value > 0 && value < 1) {
+    field.SetSelection(2, Utf8Length(field.text()) - 2);
+  } else {
+    field.SelectAll();
+  }
+}
+
+void EntryFields::VoltageEnter() {
+  w_.EndMotorMode();
+  V_.SelectAll();
+  w_.CurrentDrives();
+}
+
+void EntryFields::CurrentEnter() {
+  SelectByValueRule(A_, Val(s_.LoadCurrent));
+  w_.CurrentDrives();
+  w_.EndMotorMode();
+}
+
+void EntryFields::PowerEnter() {
+  W_.SelectAll();
+  w_.PowerDrives();
+  w_.EndMotorMode();
+}
+
+void EntryFields::LengthEnter() {
+  SelectByValueRule(L_, TextToNumber(L_.text()));
+  w_.SetStatus(kKeyboardHint);
+}
+
+void EntryFields::VoltageChanged() {
+  const std::string& text = V_.text();
+  if (!text.empty() && text != "." && IsNumericText(text)) {
+    s_.SupplyVoltage = TextToNumber(text);
+    s_.LoadPower = IsNumericText(W_.text()) ? TextToNumber(W_.text()) : 0;
+    w_.CurrentDrives();
+    if (*s_.SupplyVoltage >= kVoltageLimit) {
+      w_.OutOfRange(kOutOfRange);
+      s_.SupplyVoltage = 999999;
+      V_.SetText("999,999");
+    }
+  } else {
+    s_.SupplyVoltage = 0;
+    W_.SetText("0");
+    w_["Timer1"].SetTimerEnabled(false);
+  }
+}
+
+void EntryFields::CurrentChanged() {
+  const std::string& text = A_.text();
+  if (text != "." && !text.empty() && IsNumericText(text)) {
+    s_.LoadCurrent = TextToNumber(text);
+    s_.LoadPower = IsNumericText(W_.text()) ? TextToNumber(W_.text()) : 0;
+  } else {
+    s_.LoadCurrent = 0;
+    s_.LoadPower = 0;
+    W_.SetText("0");
+  }
+}
+
+void EntryFields::PowerChanged() {
+  if (IsNumericText(W_.text())) {
+    s_.LoadPower = LeadingNumber(W_.text());
+  } else {
+    W_.SetText("");
+    PowerEnter();
+  }
+  if (W_.text() == "." || V_.text().empty()) return;
+  s_.LoadPower = LeadingNumber(W_.text());
+  if (*s_.LoadPower >= kPowerLimit) {
+    w_.OutOfRange(kOutOfRange);
+    s_.LoadPower = kPowerPutBack;
+    W_.SetText(NumberToText(kPowerPutBack));
+    W_.SetText(FormatByPattern(kPowerPutBack, "###,###,###,###"));
+    w_.PowerDrives();
+  }
+}
+
+void EntryFields::LengthChanged() {
+  const std::string& text = L_.text();
+  if (!IsNumericText(text)) return;
+  if (text == "." || text.empty() || TextToNumber(text) < kLengthLimit) return;
+  w_.OutOfRange(kOutOfRange);
+  L_.SetText("9999");
+  LengthEnter();
+}
+
+void EntryFields::VoltageLeave() {
+  const double u = Val(s_.SupplyVoltage);
+  V_.SetText(FormatByPattern(u, u < 1 ? "fixed" : "###,###"));
+}
+
+void EntryFields::PowerLeave() {
+  if (LeadingNumber(W_.text()) == 0) return;
+  const double power = TextToNumber(W_.text());
+  s_.LoadPower = power;
+  W_.SetText(FormatByPattern(power, power < 10 ? "#,###.###" : power < 100 ? "#,###.#" : "#,###"));
+}
+
+}  // namespace kestrane
