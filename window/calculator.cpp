@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/evaluation.h"
 #include "engine/feeder.h"
 #include "engine/number_text.h"
 #include "engine/tables.h"
@@ -236,40 +237,39 @@ void Calculator::TiCommon() {
     // Nothing to divide by: the results keep their values, the percentage shows 0.
     s_.PercentDrop = 0;
   } else {
-    int wire = ComWS_.listIndex();
-    if (wire < 0) {
-      wire = 0;
-    } else if (copper && wire > 20) {
-      wire = 20;
-    } else if (OptAL_.value() && wire > 19) {
-      wire = 19;
-    }
-    wire = std::min(wire, kWireRows - 1);
-    s_.WireIndex = wire;
+    if (!IsNumericText(L_.text())) L_.SetText("0");
+    FeederInputs in;
+    in.supplyVoltage = Val(s_.SupplyVoltage);
+    in.loadCurrent = Val(s_.LoadCurrent);
+    in.wireIndex = ComWS_.listIndex();
+    in.copper = copper;
+    in.aluminium = OptAL_.value();
+    in.ratingIndex = Val(s_.RatingIndex);
+    in.materialIndex = Val(s_.MaterialIndex);
+    in.pfIndex = Val(s_.PFIndex);
+    in.impedanceColumn = Val(s_.ImpedanceColumn);
+    in.nec = NECCommd_.caption() == "NEC";
+    in.runs = s_.Runs;
+    in.length = TextToNumber(L_.text());
+    in.lengthFactor = Val(s_.LengthFactor);
+    in.phaseFactor = Val(s_.PhaseFactor);
+    const FeederResults r = EvaluateFeeder(in);
 
-    const int rating = Index(s_.RatingIndex, 1);
-    const int material = Index(s_.MaterialIndex, 1);
-    const bool nec = NECCommd_.caption() == "NEC";
-    const auto& code = nec ? AmpacityTableNEC : AmpacityTableCEC;
-    const int runs = s_.Runs > 0 ? s_.Runs : 1;
-    s_.BaseAmpacity =
-        static_cast<std::int16_t>(NearestInteger(AmpacityTableCEC[wire][0][rating][material]));
-    s_.AmpacityConduit = runs * static_cast<double>(code[wire][0][rating][material]);
-    s_.AmpacityFreeAir = runs * static_cast<double>(code[wire][1][rating][material]);
+    s_.WireIndex = r.wireIndex;
+    s_.BaseAmpacity = static_cast<std::int16_t>(r.baseAmpacity);
+    s_.AmpacityConduit = r.ampacityConduit;
+    s_.AmpacityFreeAir = r.ampacityFreeAir;
+    s_.TempCorrection = r.tempCorrection;
+    s_.Impedance = r.impedance;
+    s_.DropVolts = r.dropVolts;
+    s_.PercentDrop = r.percentDrop;
 
     scratch_ = "In conduit ";
-    AppendNumber(scratch_, *s_.AmpacityConduit, number_);
+    AppendNumber(scratch_, r.ampacityConduit, number_);
     scratch_ += " A";
     Ampacit_.SetCaption(scratch_);
-
-    const double current = Val(s_.LoadCurrent);
-    const double loadRatio = current / *s_.AmpacityConduit;
-    const double baseRatio = current / (s_.BaseAmpacity != 0 ? s_.BaseAmpacity : 1);
-    s_.TempCorrection = TempCorrectionFor(baseRatio, copper);
-
-    const LoadGrade grade = GradeLoad(loadRatio);
-    Ampacit_.SetColor(GradeColor(grade));
-    switch (grade) {
+    Ampacit_.SetColor(GradeColor(r.conduitGrade));
+    switch (r.conduitGrade) {
       case LoadGrade::Heavy:
         s_.AmpacityNote = "{BS}    NOTE! Current over 80 percent of the wire ampacity {ENTER}";
         break;
@@ -282,23 +282,10 @@ void Calculator::TiCommon() {
     }
 
     scratch_ = "(In Free Air ";
-    AppendNumber(scratch_, *s_.AmpacityFreeAir, number_);
+    AppendNumber(scratch_, r.ampacityFreeAir, number_);
     scratch_ += " A)";
     Ampacitf_.SetCaption(scratch_);
-    Ampacitf_.SetColor(GradeColor(GradeLoad(current / *s_.AmpacityFreeAir)));
-
-    s_.Impedance = static_cast<double>(
-        ImpedanceTable[wire][Index(s_.PFIndex, 2)][Index(s_.ImpedanceColumn, 3)]);
-
-    if (!IsNumericText(L_.text())) L_.SetText("0");
-    const double length = TextToNumber(L_.text());
-
-    s_.DropVolts = VoltageDrop(length, Val(s_.LengthFactor), runs, current, Val(s_.PhaseFactor),
-                               *s_.Impedance, *s_.TempCorrection);
-    const double percent = Finite(*s_.DropVolts / Val(s_.SupplyVoltage) * 100);
-    s_.PercentDrop = static_cast<float>(
-        std::clamp(percent, -static_cast<double>(std::numeric_limits<float>::max()),
-                   static_cast<double>(std::numeric_limits<float>::max())));
+    Ampacitf_.SetColor(GradeColor(r.freeAirGrade));
   }
 
   // Drop in volts and in percent.
@@ -317,8 +304,8 @@ void Calculator::TiCommon() {
   }
 
   // Conduit sizes, by conductor size in copper row order.
-  s_.AreaRow =
-      static_cast<std::int16_t>(std::min(copper ? s_.WireIndex : s_.WireIndex + 1, kWireRows - 1));
+  const ConductorArea area = AreaOf(s_.WireIndex, copper);
+  s_.AreaRow = static_cast<std::int16_t>(area.areaRow);
   const int wires = Index(s_.WireCountIndex, 1);
   const int insulation = Index(s_.InsulationIndex, 2);
   const std::string_view first = ConduitSizeTable[s_.AreaRow][wires][insulation];
@@ -380,14 +367,14 @@ void Calculator::TiCommon() {
   }
 
   // Conductor area.
-  s_.WireAreaSqIn = WireAreaTable[s_.AreaRow];
+  s_.WireAreaSqIn = area.squareInches;
   scratch_ = "Wire Area = ";
   if (CmdUnit_.caption() == "FT") {
     FormatByPattern(*s_.WireAreaSqIn, "0.####", number_);
     scratch_ += number_;
     scratch_ += " sq.in";
   } else {
-    s_.WireAreaMm2 = static_cast<float>(645.16 * *s_.WireAreaSqIn);
+    s_.WireAreaMm2 = area.squareMillimetres;
     FormatByPattern(s_.WireAreaMm2, "###.##", number_);
     scratch_ += number_;
     scratch_ += " mm2";

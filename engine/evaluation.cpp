@@ -1,0 +1,72 @@
+#include "engine/evaluation.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/number_text.h"
+#include "engine/tables.h"
+
+namespace kestrane {
+
+int TableIndex(double value, int last) {
+  if (!(value > 0)) return 0;
+  if (value >= last) return last;
+  return static_cast<int>(value);
+}
+
+FeederResults EvaluateFeeder(const FeederInputs& in) {
+  if (in.supplyVoltage == 0 || in.loadCurrent == 0) return FeederResults{};
+  return EvaluateConductor(in);
+}
+
+FeederResults EvaluateConductor(const FeederInputs& in) {
+  FeederResults r;
+  r.computed = true;
+
+  int wire = in.wireIndex;
+  if (wire < 0) {
+    wire = 0;
+  } else if (in.copper && wire > 20) {
+    wire = 20;
+  } else if (in.aluminium && wire > 19) {
+    wire = 19;
+  }
+  wire = std::min(wire, kWireRows - 1);
+  r.wireIndex = wire;
+
+  const int rating = TableIndex(in.ratingIndex, 1);
+  const int material = TableIndex(in.materialIndex, 1);
+  const auto& code = in.nec ? AmpacityTableNEC : AmpacityTableCEC;
+  const int runs = in.runs > 0 ? in.runs : 1;
+  r.baseAmpacity = static_cast<int>(NearestInteger(AmpacityTableCEC[wire][0][rating][material]));
+  r.ampacityConduit = runs * static_cast<double>(code[wire][0][rating][material]);
+  r.ampacityFreeAir = runs * static_cast<double>(code[wire][1][rating][material]);
+
+  const double current = in.loadCurrent;
+  r.loadRatio = current / r.ampacityConduit;
+  r.baseRatio = current / (r.baseAmpacity != 0 ? r.baseAmpacity : 1);
+  r.tempCorrection = TempCorrectionFor(r.baseRatio, in.copper);
+  r.conduitGrade = GradeLoad(r.loadRatio);
+  r.freeAirGrade = GradeLoad(current / r.ampacityFreeAir);
+
+  r.impedance = static_cast<double>(
+      ImpedanceTable[wire][TableIndex(in.pfIndex, 2)][TableIndex(in.impedanceColumn, 3)]);
+  r.dropVolts = VoltageDrop(in.length, in.lengthFactor, runs, current, in.phaseFactor, r.impedance,
+                            r.tempCorrection);
+
+  constexpr double kFloatMax = std::numeric_limits<float>::max();
+  const double percent = Finite(r.dropVolts / in.supplyVoltage * 100);
+  r.percentDrop = static_cast<float>(std::clamp(percent, -kFloatMax, kFloatMax));
+  return r;
+}
+
+ConductorArea AreaOf(int wireIndex, bool copper) {
+  const int wire = std::clamp(wireIndex, 0, kWireRows - 1);
+  ConductorArea a;
+  a.areaRow = std::min(copper ? wire : wire + 1, kWireRows - 1);
+  a.squareInches = WireAreaTable[a.areaRow];
+  a.squareMillimetres = static_cast<float>(645.16 * a.squareInches);
+  return a;
+}
+
+}  // namespace kestrane
