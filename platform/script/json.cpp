@@ -8,64 +8,6 @@
 
 namespace kestrane::script {
 
-Json Json::Bool(bool value) {
-  Json j;
-  j.type_ = Type::Bool;
-  j.bool_ = value;
-  return j;
-}
-
-Json Json::Number(double value) {
-  Json j;
-  j.type_ = Type::Number;
-  j.number_ = value;
-  return j;
-}
-
-Json Json::String(std::string_view value) {
-  Json j;
-  j.type_ = Type::String;
-  j.string_.assign(value.data(), value.size());
-  return j;
-}
-
-Json Json::Array() {
-  Json j;
-  j.type_ = Type::Array;
-  return j;
-}
-
-Json Json::Object() {
-  Json j;
-  j.type_ = Type::Object;
-  return j;
-}
-
-Json& Json::Push(Json value) {
-  items_.push_back(std::move(value));
-  return items_.back();
-}
-
-Json& Json::Set(std::string_view key, Json value) {
-  for (std::size_t i = 0; i < keys_.size(); ++i) {
-    if (keys_[i] == key) {
-      items_[i] = std::move(value);
-      return items_[i];
-    }
-  }
-  keys_.emplace_back(key);
-  items_.push_back(std::move(value));
-  return items_.back();
-}
-
-const Json* Json::Find(std::string_view key) const {
-  if (type_ != Type::Object) return nullptr;
-  for (std::size_t i = 0; i < keys_.size(); ++i) {
-    if (keys_[i] == key) return &items_[i];
-  }
-  return nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Writing
 
@@ -179,36 +121,54 @@ void AppendJsonNumber(std::string& out, double value) {
 
 void AppendJson(std::string& out, const Json& value) {
   switch (value.type()) {
-    case Json::Type::Null:
+    case Json::value_t::null:
+    case Json::value_t::discarded:  // neither is built by the driver
+    case Json::value_t::binary:
       out += "null";
       break;
-    case Json::Type::Bool:
-      out += value.boolean() ? "true" : "false";
+    case Json::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
       break;
-    case Json::Type::Number:
-      AppendJsonNumber(out, value.number());
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: {
+      char buffer[32];
+      const auto result =
+          value.is_number_unsigned()
+              ? std::to_chars(buffer, buffer + sizeof buffer, value.get<std::uint64_t>())
+              : std::to_chars(buffer, buffer + sizeof buffer, value.get<std::int64_t>());
+      out.append(buffer, result.ptr);
       break;
-    case Json::Type::String:
-      AppendJsonString(out, value.string());
+    }
+    case Json::value_t::number_float:
+      AppendJsonNumber(out, value.get<double>());
       break;
-    case Json::Type::Array:
+    case Json::value_t::string:
+      AppendJsonString(out, value.get_ref<const Json::string_t&>());
+      break;
+    case Json::value_t::array: {
       out.push_back('[');
-      for (std::size_t i = 0; i < value.size(); ++i) {
-        if (i > 0) out.push_back(',');
-        AppendJson(out, value.elements()[i]);
+      bool first = true;
+      for (const Json& element : value) {
+        if (!first) out.push_back(',');
+        first = false;
+        AppendJson(out, element);
       }
       out.push_back(']');
       break;
-    case Json::Type::Object:
+    }
+    case Json::value_t::object: {
       out.push_back('{');
-      for (std::size_t i = 0; i < value.size(); ++i) {
-        if (i > 0) out.push_back(',');
-        AppendJsonString(out, value.keys()[i]);
+      bool first = true;
+      for (const auto& [key, element] : value.items()) {
+        if (!first) out.push_back(',');
+        first = false;
+        AppendJsonString(out, key);
         out.push_back(':');
-        AppendJson(out, value.elements()[i]);
+        AppendJson(out, element);
       }
       out.push_back('}');
       break;
+    }
   }
 }
 
@@ -254,20 +214,21 @@ std::optional<Json> Lookup(const Json& root, std::span<const std::string> path) 
   const Json* node = &root;
   for (std::size_t i = 0; i < path.size(); ++i) {
     const std::string& segment = path[i];
-    if (node->type() == Json::Type::Object) {
-      node = node->Find(segment);
-      if (node == nullptr) return std::nullopt;
-    } else if (node->type() == Json::Type::Array) {
+    if (node->is_object()) {
+      const auto found = node->find(segment);
+      if (found == node->end()) return std::nullopt;
+      node = &*found;
+    } else if (node->is_array()) {
       if (segment == "length") {
         if (i + 1 != path.size()) return std::nullopt;  // a number has no members
-        return Json::Number(static_cast<double>(node->size()));
+        return Json(node->size());
       }
       const std::optional<long long> index = ParseIndex(segment);
       if (!index) return std::nullopt;
       const auto size = static_cast<long long>(node->size());
       const long long at = *index < 0 ? size + *index : *index;
       if (at < 0 || at >= size) return std::nullopt;
-      node = &node->elements()[static_cast<std::size_t>(at)];
+      node = &(*node)[static_cast<std::size_t>(at)];
     } else {
       return std::nullopt;
     }
@@ -276,29 +237,29 @@ std::optional<Json> Lookup(const Json& root, std::span<const std::string> path) 
 }
 
 bool Matches(const Json& expected, const Json& actual) {
-  if (expected.type() != actual.type()) return false;
-  switch (expected.type()) {
-    case Json::Type::Null:
-      return true;
-    case Json::Type::Bool:
-      return expected.boolean() == actual.boolean();
-    case Json::Type::Number: {
-      const double a = expected.number();
-      const double b = actual.number();
-      if (a == b) return true;
-      return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
-    }
-    case Json::Type::String:
-      return expected.string() == actual.string();
-    case Json::Type::Array:
-    case Json::Type::Object:
-      if (expected.keys() != actual.keys() || expected.size() != actual.size()) return false;
-      for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (!Matches(expected.elements()[i], actual.elements()[i])) return false;
-      }
-      return true;
+  if (expected.is_number() && actual.is_number()) {
+    const double a = expected.get<double>();
+    const double b = actual.get<double>();
+    if (a == b) return true;
+    return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
   }
-  return false;
+  if (expected.type() != actual.type()) return false;
+  if (expected.is_array()) {
+    if (expected.size() != actual.size()) return false;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      if (!Matches(expected[i], actual[i])) return false;
+    }
+    return true;
+  }
+  if (expected.is_object()) {
+    if (expected.size() != actual.size()) return false;
+    auto a = actual.begin();
+    for (auto e = expected.begin(); e != expected.end(); ++e, ++a) {
+      if (e.key() != a.key() || !Matches(e.value(), a.value())) return false;
+    }
+    return true;
+  }
+  return expected == actual;
 }
 
 }  // namespace kestrane::script

@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <istream>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -23,6 +22,10 @@ namespace {
 
 constexpr std::string_view kMainForm = "Dizav";
 constexpr std::string_view kConfigFileName = "KT32.ini";
+// The largest screen side that `screen` takes, in twips.
+constexpr double kMaxScreenTwips = 10'000'000;
+// The most ticks that one `tick` runs: 50,000 s of the driver timer, nearly 14 hours.
+constexpr long long kMaxTickCount = 1'000'000;
 
 // A mistake in the script: reported with its line number, and the run stops.
 struct ScriptError {
@@ -52,7 +55,7 @@ bool IsList(const Control& c) {
 
 class Driver final : public ModalRunner {
  public:
-  Driver(std::istream& in, std::ostream& out, std::ostream& err)
+  Driver(std::istream& in, std::ostream& out, std::ostream& err, const PlatformWrapper& wrapper)
       : in_(in),
         out_(out),
         err_(err),
@@ -60,7 +63,8 @@ class Driver final : public ModalRunner {
         userRoot_("kestrane-user-"),
         system_(programDir_.path().string(), (userRoot_.path() / "kestrane").string()),
         files_(programDir_.path(), {programDir_.path(), userRoot_.path()}),
-        platform_{dialogs_, system_, files_} {}
+        standIns_{dialogs_, system_, files_},
+        platform_(wrapper ? wrapper(standIns_) : standIns_) {}
 
   int Run() {
     if (!programDir_.valid() || !userRoot_.valid()) {
@@ -69,7 +73,7 @@ class Driver final : public ModalRunner {
     }
     while (!stopped_ && Step()) {
     }
-    if (stopped_) return kScriptError;
+    if (stopped_) return stopStatus_;
     if (in_.bad()) {
       err_ << "kestrane-script: cannot read the script\n" << std::flush;
       return kScriptError;
@@ -98,20 +102,34 @@ class Driver final : public ModalRunner {
     SplitLineResult split = SplitLine(line);
     try {
       if (!split.error.empty()) throw ScriptError{split.error};
+      CheckQuotedTexts(split.words);
       if (!split.words.empty()) Execute(split.words);
     } catch (const ScriptError& e) {
-      return Stop(e.message);
+      return Stop(kScriptError, e.message);
     } catch (const std::exception& e) {
       // A fault of the program itself, not of the script: the run cannot go on either.
-      return Stop(std::string("the calculator failed: ") + e.what());
+      return Stop(kCalculatorFailed, std::string("the calculator failed: ") + e.what());
+    } catch (...) {
+      return Stop(kCalculatorFailed, "the calculator failed: an unknown exception");
     }
     return true;
   }
 
-  bool Stop(std::string_view message) {
+  // Reports the first error only: the rest of a handler that a stopped modal window returns to
+  // may fail again on the same line.
+  bool Stop(int status, std::string_view message) {
+    if (stopped_) return false;
     out_ << "line " << lineNumber_ << ": error: " << message << '\n' << std::flush;
     stopped_ = true;
+    stopStatus_ = status;
     return false;
+  }
+
+  // Every quoted text of a script is UTF-8, whatever the command does with it.
+  static void CheckQuotedTexts(const std::vector<Word>& words) {
+    for (const Word& word : words) {
+      if (word.quoted) Characters(word.text);
+    }
   }
 
   void Execute(const std::vector<Word>& words) {
@@ -180,8 +198,8 @@ class Driver final : public ModalRunner {
       files_.SetProgramDirReadOnly(true);
     } else if (name == "screen") {
       Arity(name, args, 2);
-      const double width = NumberArg(args[0]);
-      const double height = NumberArg(args[1]);
+      const double width = ScreenSideArg(args[0]);
+      const double height = ScreenSideArg(args[1]);
       system_.SetScreen(width, height);
     } else if (name == "date") {
       Arity(name, args, 1);
@@ -272,10 +290,16 @@ class Driver final : public ModalRunner {
     if (!IsList(c)) throw ScriptError{Quoted(NameOf(c)) + " is not a list"};
     const std::optional<long long> index =
         args[1].quoted ? std::nullopt : ParseInteger(args[1].text);
-    if (!index || *index < 0 || *index > std::numeric_limits<int>::max()) {
-      throw ScriptError{"bad list index " + Quoted(args[1].text)};
+    if (!index || *index < 0) throw ScriptError{"bad list index " + Quoted(args[1].text)};
+    // A list of a window that takes no events now has no entries that the user could pick.
+    if (!Live(c.form())) return;
+    const std::size_t entries = c.items().size();
+    if (static_cast<unsigned long long>(*index) >= entries) {
+      throw ScriptError{"list index " + args[1].text + " is outside the list " + Quoted(NameOf(c)) +
+                        ", which has " + std::to_string(entries) +
+                        (entries == 1 ? " entry" : " entries")};
     }
-    if (Live(c.form())) Model().UserChoose(c, static_cast<int>(*index));
+    Model().UserChoose(c, static_cast<int>(*index));
   }
 
   void Spin(std::span<const Word> args) {
@@ -306,11 +330,14 @@ class Driver final : public ModalRunner {
     long long count = 1;
     if (!args.empty()) {
       const std::optional<long long> n = args[0].quoted ? std::nullopt : ParseInteger(args[0].text);
-      if (!n || *n < 1) throw ScriptError{"bad tick count " + Quoted(args[0].text)};
+      if (!n || *n < 1 || *n > kMaxTickCount) {
+        throw ScriptError{"bad tick count " + Quoted(args[0].text) + ": a whole number from 1 to " +
+                          std::to_string(kMaxTickCount)};
+      }
       count = *n;
     }
     Started();
-    for (long long i = 0; i < count && app_->Running(); ++i) {
+    for (long long i = 0; i < count && app_->Running() && AnyTimerRuns(); ++i) {
       // A tick that cannot start (a modal window is open) leaves the clock held for the rest.
       if (!Model().Tick()) break;
     }
@@ -394,17 +421,26 @@ class Driver final : public ModalRunner {
     return *n;
   }
 
+  static double ScreenSideArg(const Word& word) {
+    const double side = NumberArg(word);
+    if (!(side > 0 && side <= kMaxScreenTwips)) {
+      throw ScriptError{"bad screen size " + Quoted(word.text) + ": a positive number up to " +
+                        std::to_string(static_cast<long long>(kMaxScreenTwips))};
+    }
+    return side;
+  }
+
   static Json ValueArg(const Word& word) {
-    if (word.quoted) return Json::String(word.text);
-    if (word.text == "true") return Json::Bool(true);
-    if (word.text == "false") return Json::Bool(false);
+    if (word.quoted) return Json(word.text);
+    if (word.text == "true") return Json(true);
+    if (word.text == "false") return Json(false);
     if (word.text == "null") return Json();
     const std::optional<double> n = ParseNumber(word.text);
     if (!n) {
       throw ScriptError{"bad value " + Quoted(word.text) +
                         ": a quoted text, a number, true, false or null"};
     }
-    return Json::Number(*n);
+    return Json(*n);
   }
 
   static std::u32string Characters(const std::string& text) {
@@ -462,6 +498,18 @@ class Driver final : public ModalRunner {
 
   FormModel& Model() { return app_->model(); }
 
+  // A tick while no timer of a loaded window runs does nothing, and then no handler can start
+  // one: the ticks left of a `tick` change nothing either.
+  bool AnyTimerRuns() const {
+    for (const auto& form : app_->model().forms()) {
+      if (!form->loaded()) continue;
+      for (const auto& c : form->controls()) {
+        if (c->kind() == ControlKind::Timer && c->timerEnabled()) return true;
+      }
+    }
+    return false;
+  }
+
   // Events reach a window only while the program runs, the window is loaded and no modal
   // window other than it is open.
   bool Live(const Form& form) const {
@@ -473,6 +521,7 @@ class Driver final : public ModalRunner {
   std::ostream& err_;
   int lineNumber_ = 0;
   bool stopped_ = false;
+  int stopStatus_ = kScriptError;
   int failures_ = 0;
 
   TempDir programDir_;
@@ -481,6 +530,7 @@ class Driver final : public ModalRunner {
   ScriptSystem system_;
   ScriptFiles files_;
   ScriptEditor editor_;
+  Platform standIns_;
   Platform platform_;
   std::unique_ptr<KestraneApp> app_;
   std::vector<Form*> modal_;
@@ -489,8 +539,22 @@ class Driver final : public ModalRunner {
 }  // namespace
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err) {
-  Driver driver(in, out, err);
-  return driver.Run();
+  return RunScript(in, out, err, PlatformWrapper());
+}
+
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err,
+              const PlatformWrapper& wrapper) {
+  // Each line's faults are reported with the line; this catches those outside every line (in
+  // setting up or ending the run).
+  try {
+    Driver driver(in, out, err, wrapper);
+    return driver.Run();
+  } catch (const std::exception& e) {
+    err << "kestrane-script: the calculator failed: " << e.what() << '\n' << std::flush;
+  } catch (...) {
+    err << "kestrane-script: the calculator failed: an unknown exception\n" << std::flush;
+  }
+  return kCalculatorFailed;
 }
 
 }  // namespace kestrane::script

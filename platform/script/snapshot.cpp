@@ -1,6 +1,7 @@
 #include "platform/script/snapshot.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -14,33 +15,41 @@ constexpr std::array<std::string_view, 9> kTopLevelKeys = {
     "windows", "focus", "timers", "state", "messages", "prompts", "beeps", "editors", "configFile"};
 
 Json Text(std::string_view text) {
-  return Json::String(text);
+  return Json(std::string(text));
 }
 Json Number(double value) {
-  return Json::Number(value);
+  return Json(value);
 }
 Json Flag(bool value) {
-  return Json::Bool(value);
+  return Json(value);
 }
 Json ColorJson(Color color) {
-  return Json::String(ColorToText(color));
+  return Json(ColorToText(color));
+}
+
+// A number of the state record. One that is not finite, which the calculator must never hold,
+// is written as a text, so that a check tells it from an empty number (null).
+Json StateNumber(double value) {
+  if (std::isnan(value)) return Json("NaN");
+  if (std::isinf(value)) return Json(value > 0 ? "Infinity" : "-Infinity");
+  return Json(value);
 }
 
 Json StateJson(const CalcState& state) {
-  Json out = Json::Object();
+  Json out = Json::object();
   for (const auto& [name, value] : DescribeState(state)) {
-    out.Set(name, std::visit(
-                      [](const auto& v) -> Json {
-                        using T = std::decay_t<decltype(v)>;
-                        if constexpr (std::is_same_v<T, std::monostate>) {
-                          return Json();
-                        } else if constexpr (std::is_same_v<T, double>) {
-                          return Json::Number(v);
-                        } else {
-                          return Json::String(v);
-                        }
-                      },
-                      value));
+    out[std::string(name)] = std::visit(
+        [](const auto& v) -> Json {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::monostate>) {
+            return Json();
+          } else if constexpr (std::is_same_v<T, double>) {
+            return StateNumber(v);
+          } else {
+            return Text(v);
+          }
+        },
+        value);
   }
   return out;
 }
@@ -54,157 +63,161 @@ Json TimerFlag(const Form* main, std::string_view name) {
 }  // namespace
 
 Json ControlJson(const Control& c) {
-  Json out = Json::Object();
+  Json out = Json::object();
   switch (c.kind()) {
     case ControlKind::TextBox:
-      out.Set("text", Text(c.text()));
-      out.Set("selStart", Number(c.selStart()));
-      out.Set("selLength", Number(c.selLength()));
-      out.Set("visible", Flag(c.visible()));
-      out.Set("enabled", Flag(c.enabled()));
+      out["text"] = Text(c.text());
+      out["selStart"] = Number(c.selStart());
+      out["selLength"] = Number(c.selLength());
+      out["visible"] = Flag(c.visible());
+      out["enabled"] = Flag(c.enabled());
       break;
     case ControlKind::Label:
     case ControlKind::Panel:
     case ControlKind::StatusPanel:
-      out.Set("caption", Text(c.caption()));
-      out.Set("color", ColorJson(c.color()));
-      out.Set("visible", Flag(c.visible()));
+      out["caption"] = Text(c.caption());
+      out["color"] = ColorJson(c.color());
+      out["visible"] = Flag(c.visible());
       break;
     case ControlKind::Frame:
-      out.Set("caption", Text(c.caption()));
-      out.Set("visible", Flag(c.visible()));
+      out["caption"] = Text(c.caption());
+      out["visible"] = Flag(c.visible());
       break;
     case ControlKind::OptionButton:
-      out.Set("caption", Text(c.caption()));
-      out.Set("value", Flag(c.value()));
-      out.Set("visible", Flag(c.visible()));
-      out.Set("enabled", Flag(c.enabled()));
-      out.Set("highlight", Flag(c.highlight()));
+      out["caption"] = Text(c.caption());
+      out["value"] = Flag(c.value());
+      out["visible"] = Flag(c.visible());
+      out["enabled"] = Flag(c.enabled());
+      out["highlight"] = Flag(c.highlight());
       break;
     case ControlKind::CheckBox:
-      out.Set("caption", Text(c.caption()));
-      out.Set("value", Flag(c.value()));
-      out.Set("visible", Flag(c.visible()));
-      out.Set("enabled", Flag(c.enabled()));
+      out["caption"] = Text(c.caption());
+      out["value"] = Flag(c.value());
+      out["visible"] = Flag(c.visible());
+      out["enabled"] = Flag(c.enabled());
       break;
     case ControlKind::PushButton:
-      out.Set("caption", Text(c.caption()));
-      out.Set("enabled", Flag(c.enabled()));
-      out.Set("visible", Flag(c.visible()));
-      out.Set("top", Number(c.top()));
-      out.Set("height", Number(c.height()));
+      out["caption"] = Text(c.caption());
+      out["enabled"] = Flag(c.enabled());
+      out["visible"] = Flag(c.visible());
+      out["top"] = Number(c.top());
+      out["height"] = Number(c.height());
       break;
     case ControlKind::ComboBox:
     case ControlKind::DropDownList: {
-      Json items = Json::Array();
-      for (const std::string& item : c.items()) items.Push(Text(item));
-      out.Set("items", std::move(items));
-      out.Set("index", Number(c.listIndex()));
-      out.Set("text", Text(c.text()));
-      out.Set("color", ColorJson(c.color()));
+      Json items = Json::array();
+      for (const std::string& item : c.items()) items.push_back(Text(item));
+      out["items"] = std::move(items);
+      out["index"] = Number(c.listIndex());
+      out["text"] = Text(c.text());
+      out["color"] = ColorJson(c.color());
       break;
     }
     case ControlKind::Timer:
-      out.Set("enabled", Flag(c.timerEnabled()));
-      out.Set("interval", Number(c.interval()));
+      out["enabled"] = Flag(c.timerEnabled());
+      out["interval"] = Number(c.interval());
       break;
     case ControlKind::SpinButton:
-      out.Set("visible", Flag(c.visible()));
-      out.Set("enabled", Flag(c.enabled()));
+      out["visible"] = Flag(c.visible());
+      out["enabled"] = Flag(c.enabled());
       break;
     case ControlKind::Picture:
     case ControlKind::Line:
-      out.Set("visible", Flag(c.visible()));
+      out["visible"] = Flag(c.visible());
       break;
   }
   return out;
 }
 
 Json FormJson(const Form& form) {
-  Json out = Json::Object();
-  out.Set("loaded", Flag(form.loaded()));
+  Json out = Json::object();
+  out["loaded"] = Flag(form.loaded());
   if (!form.loaded()) return out;
-  out.Set("visible", Flag(form.visible()));
-  out.Set("caption", Text(form.caption()));
-  out.Set("left", Number(form.left()));
-  out.Set("top", Number(form.top()));
-  out.Set("width", Number(form.width()));
-  out.Set("height", Number(form.height()));
-  Json controls = Json::Object();
-  for (const auto& control : form.controls()) controls.Set(control->name(), ControlJson(*control));
-  out.Set("controls", std::move(controls));
-  Json printed = Json::Array();
-  for (const PrintedLine& line : form.printed()) {
-    Json entry = Json::Object();
-    entry.Set("text", Text(line.text));
-    entry.Set("size", Number(line.size));
-    entry.Set("bold", Flag(line.bold));
-    entry.Set("color", ColorJson(line.color));
-    printed.Push(std::move(entry));
+  out["visible"] = Flag(form.visible());
+  out["caption"] = Text(form.caption());
+  out["left"] = Number(form.left());
+  out["top"] = Number(form.top());
+  out["width"] = Number(form.width());
+  out["height"] = Number(form.height());
+  Json controls = Json::object();
+  for (const auto& control : form.controls()) {
+    controls[std::string(control->name())] = ControlJson(*control);
   }
-  out.Set("printed", std::move(printed));
+  out["controls"] = std::move(controls);
+  Json printed = Json::array();
+  for (const PrintedLine& line : form.printed()) {
+    Json entry = Json::object();
+    entry["text"] = Text(line.text);
+    entry["size"] = Number(line.size);
+    entry["bold"] = Flag(line.bold);
+    entry["color"] = ColorJson(line.color);
+    printed.push_back(std::move(entry));
+  }
+  out["printed"] = std::move(printed);
   return out;
 }
 
 Json Snapshot(const SnapshotSources& s) {
-  Json out = Json::Object();
+  Json out = Json::object();
 
-  Json windows = Json::Object();
-  for (const auto& form : s.model.forms()) windows.Set(form->name(), FormJson(*form));
-  out.Set("windows", std::move(windows));
+  Json windows = Json::object();
+  for (const auto& form : s.model.forms()) {
+    windows[std::string(form->name())] = FormJson(*form);
+  }
+  out["windows"] = std::move(windows);
 
   const Control* focus = s.model.focus();
   if (focus != nullptr) {
     std::string name(focus->form().name());
     name.push_back('.');
     name.append(focus->name());
-    out.Set("focus", Text(name));
+    out["focus"] = Text(name);
   } else {
-    out.Set("focus", Json());
+    out["focus"] = Json();
   }
 
   const Form* main = s.model.FindForm(kMainForm);
-  Json timers = Json::Object();
-  timers.Set("Timer1", TimerFlag(main, "Timer1"));
-  timers.Set("Timer2", TimerFlag(main, "Timer2"));
-  out.Set("timers", std::move(timers));
+  Json timers = Json::object();
+  timers["Timer1"] = TimerFlag(main, "Timer1");
+  timers["Timer2"] = TimerFlag(main, "Timer2");
+  out["timers"] = std::move(timers);
 
-  out.Set("state", StateJson(s.state));
+  out["state"] = StateJson(s.state);
 
-  Json messages = Json::Array();
+  Json messages = Json::array();
   for (const MessageRecord& m : s.dialogs.messages()) {
-    Json entry = Json::Object();
-    entry.Set("style", Number(m.style));
-    entry.Set("title", Text(m.title));
-    entry.Set("text", Text(m.text));
-    messages.Push(std::move(entry));
+    Json entry = Json::object();
+    entry["style"] = Number(m.style);
+    entry["title"] = Text(m.title);
+    entry["text"] = Text(m.text);
+    messages.push_back(std::move(entry));
   }
-  out.Set("messages", std::move(messages));
+  out["messages"] = std::move(messages);
 
-  Json prompts = Json::Array();
+  Json prompts = Json::array();
   for (const PromptRecord& p : s.dialogs.prompts()) {
-    Json entry = Json::Object();
-    entry.Set("message", Text(p.message));
-    entry.Set("title", Text(p.title));
-    entry.Set("default", Text(p.defaultAnswer));
-    entry.Set("answer", Text(p.answer));
-    prompts.Push(std::move(entry));
+    Json entry = Json::object();
+    entry["message"] = Text(p.message);
+    entry["title"] = Text(p.title);
+    entry["default"] = Text(p.defaultAnswer);
+    entry["answer"] = Text(p.answer);
+    prompts.push_back(std::move(entry));
   }
-  out.Set("prompts", std::move(prompts));
+  out["prompts"] = std::move(prompts);
 
-  out.Set("beeps", Number(s.dialogs.beeps()));
+  out["beeps"] = Number(s.dialogs.beeps());
 
-  Json editors = Json::Array();
+  Json editors = Json::array();
   for (const EditorRecord& e : s.editor.editors()) {
-    Json entry = Json::Object();
-    entry.Set("title", Text(e.title));
-    entry.Set("open", Flag(e.open));
-    entry.Set("text", Text(e.text));
-    editors.Push(std::move(entry));
+    Json entry = Json::object();
+    entry["title"] = Text(e.title);
+    entry["open"] = Flag(e.open);
+    entry["text"] = Text(e.text);
+    editors.push_back(std::move(entry));
   }
-  out.Set("editors", std::move(editors));
+  out["editors"] = std::move(editors);
 
-  out.Set("configFile", s.configFile ? Text(*s.configFile) : Json());
+  out["configFile"] = s.configFile ? Text(*s.configFile) : Json();
   return out;
 }
 

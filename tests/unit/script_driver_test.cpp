@@ -1,6 +1,7 @@
 // Tests of kestrane-script's command loop run on whole scripts: script errors stop the run with
-// exit status 2, failed expects are listed with exit status 1, set-up commands shape the run,
-// events reach the calculator, dump prints one line of JSON, and the temporary folders go away.
+// exit status 2, failures of the calculator itself with exit status 3, failed expects are listed
+// with exit status 1, set-up commands shape the run, events reach the calculator, dump prints one
+// line of JSON, and the temporary folders go away.
 #include "platform/script/script_driver.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/script/script_ports.h"
 
@@ -24,11 +27,11 @@ struct Outcome {
   std::string err;
 };
 
-Outcome RunText(const std::string& script) {
+Outcome RunText(const std::string& script, const PlatformWrapper& wrapper = {}) {
   std::istringstream in(script);
   std::ostringstream out;
   std::ostringstream err;
-  const int status = RunScript(in, out, err);
+  const int status = wrapper ? RunScript(in, out, err, wrapper) : RunScript(in, out, err);
   return Outcome{status, out.str(), err.str()};
 }
 
@@ -62,9 +65,6 @@ TEST(ScriptDriverErrors, StopTheScriptWithStatus2) {
       {"argument to start", "start now\n", "line 1: error: \"start\" takes 0 arguments, not 1\n"},
       {"bad screen width", "screen wide 16200\n", "line 1: error: bad number \"wide\"\n"},
       {"quoted screen height", "screen 28800 \"16200\"\n", "line 1: error: bad number \"16200\"\n"},
-      {"tick 0", "tick 0\n", "line 1: error: bad tick count \"0\"\n"},
-      {"negative tick", "tick -1\n", "line 1: error: bad tick count \"-1\"\n"},
-      {"fractional tick", "tick 1.5\n", "line 1: error: bad tick count \"1.5\"\n"},
       {"unquoted text", "text V 480\n",
        "line 1: error: expected a text in double quotes, not 480\n"},
       {"unquoted configuration", "config NEC\n",
@@ -96,7 +96,6 @@ TEST(ScriptDriverErrors, StopTheScriptWithStatus2) {
       {"spin sideways", "spin VS left\n",
        "line 1: error: a spin button is pressed up or down, not \"left\"\n"},
       {"choose on a field", "choose V 1\n", "line 1: error: \"Dizav.V\" is not a list\n"},
-      {"negative list index", "choose ComWS -1\n", "line 1: error: bad list index \"-1\"\n"},
       {"list index not a number", "choose ComWS first\n",
        "line 1: error: bad list index \"first\"\n"},
       {"text into a label", "text VDL \"x\"\n",
@@ -113,8 +112,6 @@ TEST(ScriptDriverErrors, StopTheScriptWithStatus2) {
        "line 1: error: a key is up, down or one character, not \"\"\n"},
       {"arrow key on a window", "key Discl up\n",
        "line 1: error: \"key up\" needs a control, not the window \"Discl\"\n"},
-      {"text that is not UTF-8", "type V \"\xFF\"\n",
-       "line 1: error: the text \"\\u00ff\" is not valid UTF-8\n"},
       {"expect a bare word", "expect V.text abc\n",
        "line 1: error: bad value \"abc\": a quoted text, a number, true, false or null\n"},
       {"expect a number with a unit", "expect V.text 480V\n",
@@ -129,6 +126,91 @@ TEST(ScriptDriverErrors, StopTheScriptWithStatus2) {
        "line 1: error: unknown command \"frobnicate\"\n"},
       {"an error after a failure", "expect V.text \"x\"\nbogus\n",
        "line 1: V.text: expected \"x\", got \"208\"\nline 2: error: unknown command \"bogus\"\n"},
+  };
+  ExpectOutcomes(std::begin(cases), std::end(cases), kScriptError);
+}
+
+TEST(ScriptDriverErrors, QuotedTextsAreUtf8) {
+  // Each command that takes a quoted text, with one kind of broken UTF-8 each; the error names
+  // the bytes as the dump would write them.
+  const Case cases[] = {
+      {"config: byte FF", "config \"\xFF,\xC0\"\ndump\n",
+       "line 1: error: the text \"\\u00ff,\\u00c0\" is not valid UTF-8\n"},
+      {"date: Latin-1 byte", "date \"31 d\xE9\x63\"\n",
+       "line 1: error: the text \"31 d\\u00e9c\" is not valid UTF-8\n"},
+      {"editor title: lone continuation byte", "editor title \"90\xB0\"\n",
+       "line 1: error: the text \"90\\u00b0\" is not valid UTF-8\n"},
+      {"text: truncated sequence", "text V \"4\xE2\x82\"\n",
+       "line 1: error: the text \"4\\u00e2\\u0082\" is not valid UTF-8\n"},
+      {"type: overlong slash", "type V \"\xC0\xAF\"\n",
+       "line 1: error: the text \"\\u00c0\\u00af\" is not valid UTF-8\n"},
+      {"answer: surrogate", "answer \"\xED\xA0\x80\"\n",
+       "line 1: error: the text \"\\u00ed\\u00a0\\u0080\" is not valid UTF-8\n"},
+      {"editor rename: past U+10FFFF", "start\neditor rename \"\xF4\x90\x80\x80\"\n",
+       "line 2: error: the text \"\\u00f4\\u0090\\u0080\\u0080\" is not valid UTF-8\n"},
+      {"expect value: sequence cut by ASCII",
+       "expect V.text \"\xE2"
+       "A\xAC\"\n",
+       "line 1: error: the text \"\\u00e2A\\u00ac\" is not valid UTF-8\n"},
+      {"expect value: overlong three bytes", "expect configFile \"\xE0\x80\xAF\"\n",
+       "line 1: error: the text \"\\u00e0\\u0080\\u00af\" is not valid UTF-8\n"},
+      {"a quoted name", "click \"V\xFF\"\n",
+       "line 1: error: the text \"V\\u00ff\" is not valid UTF-8\n"},
+      {"after valid texts on the same line",
+       "expect V.text \"\xC2\xB0\" # \xFF\nexpect V.text \"\xFF\"\n",
+       "line 1: V.text: expected \"\xC2\xB0\", got \"208\"\n"
+       "line 2: error: the text \"\\u00ff\" is not valid UTF-8\n"},
+  };
+  ExpectOutcomes(std::begin(cases), std::end(cases), kScriptError);
+}
+
+TEST(ScriptDriverErrors, ListIndexOutsideTheList) {
+  // Start-up fills the wire sizes (21 entries); the motor list stays empty until a tick.
+  const Case cases[] = {
+      {"one past the end", "choose ComWS 21\n",
+       "line 1: error: list index 21 is outside the list \"Dizav.ComWS\", which has 21 entries\n"},
+      {"far past the end", "choose ComWS 4294967296\n",
+       "line 1: error: list index 4294967296 is outside the list \"Dizav.ComWS\", which has 21 "
+       "entries\n"},
+      {"an empty list", "choose ComHP 0\n",
+       "line 1: error: list index 0 is outside the list \"Dizav.ComHP\", which has 0 entries\n"},
+      {"after the tick filled it", "tick\nchoose ComHP 21\n",
+       "line 2: error: list index 21 is outside the list \"Dizav.ComHP\", which has 21 entries\n"},
+      {"the run stops there", "choose ComWS 25\nexpect ComWS.index 0\n",
+       "line 1: error: list index 25 is outside the list \"Dizav.ComWS\", which has 21 entries\n"},
+      {"negative", "choose ComWS -1\n", "line 1: error: bad list index \"-1\"\n"},
+      {"past every integer", "choose ComWS 99999999999999999999\n",
+       "line 1: error: bad list index \"99999999999999999999\"\n"},
+  };
+  ExpectOutcomes(std::begin(cases), std::end(cases), kScriptError);
+}
+
+TEST(ScriptDriverErrors, ValuesOutsideACommandsRange) {
+  const std::string screenRange = ": a positive number up to 10000000\n";
+  const std::string tickRange = ": a whole number from 1 to 1000000\n";
+  const Case cases[] = {
+      {"screen width 0", "screen 0 16200\n", "line 1: error: bad screen size \"0\"" + screenRange},
+      {"screen height 0", "screen 28800 0\n", "line 1: error: bad screen size \"0\"" + screenRange},
+      {"negative screen width", "screen -28800 16200\n",
+       "line 1: error: bad screen size \"-28800\"" + screenRange},
+      {"minus zero", "screen -0 16200\n", "line 1: error: bad screen size \"-0\"" + screenRange},
+      {"screen just past the largest", "screen 28800 10000000.5\n",
+       "line 1: error: bad screen size \"10000000.5\"" + screenRange},
+      {"screen one past the largest", "screen 10000001 16200\n",
+       "line 1: error: bad screen size \"10000001\"" + screenRange},
+      {"screen in exponent form", "screen 1e8 16200\n",
+       "line 1: error: bad screen size \"1e8\"" + screenRange},
+      {"screen past every double", "screen 1e999 16200\n", "line 1: error: bad number \"1e999\"\n"},
+      {"tick 0", "tick 0\n", "line 1: error: bad tick count \"0\"" + tickRange},
+      {"negative tick", "tick -1\n", "line 1: error: bad tick count \"-1\"" + tickRange},
+      {"fractional tick", "tick 1.5\n", "line 1: error: bad tick count \"1.5\"" + tickRange},
+      {"one tick past the most", "tick 1000001\n",
+       "line 1: error: bad tick count \"1000001\"" + tickRange},
+      {"the largest integer of ticks", "tick 9223372036854775807\n",
+       "line 1: error: bad tick count \"9223372036854775807\"" + tickRange},
+      {"past every integer of ticks", "tick 99999999999999999999\n",
+       "line 1: error: bad tick count \"99999999999999999999\"" + tickRange},
+      {"quoted tick count", "tick \"2\"\n", "line 1: error: bad tick count \"2\"" + tickRange},
   };
   ExpectOutcomes(std::begin(cases), std::end(cases), kScriptError);
 }
@@ -192,10 +274,19 @@ TEST(ScriptDriverRuns, ExpectsThatHold) {
        "config \"\\\"NEC\\\",1,24,7,.1\\r\\n\"\nreadonly\n"
        "expect configFile \"\\\"NEC\\\",1,24,7,.1\\r\\n\"\nexpect CmdUnit.caption \"m\"\n",
        ""},
-      {"configuration bytes that are not UTF-8",
-       "config \"\xFF,\xC0\"\nreadonly\nexpect configFile \"\xFF,\xC0\"\n", ""},
+      {"configuration bytes of two-byte characters",
+       "config \"\xC3\xBF,\xC3\x80\"\nreadonly\nexpect configFile \"\xC3\xBF,\xC3\x80\"\n", ""},
       {"screen of the window's size", "screen 8745 5160\nexpect Dizav.left 0\nexpect Dizav.top 0\n",
        ""},
+      // left = (W - 8745) to whole twips, halves to even, / 2; top = (H - 5160) likewise / 3.
+      {"largest screen",
+       "screen 10000000 10000000\nexpect Dizav.left 4995627\n"
+       "expect Dizav.top 3331613\n",
+       ""},
+      {"screen of one twip across", "screen 1 5161\nexpect Dizav.left -4372\nexpect Dizav.top 0\n",
+       ""},
+      {"screen of fractions of a twip",
+       "screen 0.5 5160.5\nexpect Dizav.left -4372\nexpect Dizav.top 0\n", ""},
       {"text replaces the whole text without moving the focus",
        "text L \"150\"\nexpect L.text \"150\"\nexpect L.selStart 3\nexpect focus \"Dizav.V\"\n",
        ""},
@@ -203,8 +294,12 @@ TEST(ScriptDriverRuns, ExpectsThatHold) {
        "choose ComWS 9\nexpect ComWS.index 9\nexpect ComWS.text \" 1/0 AWG\"\n"
        "expect focus \"Dizav.ComWS\"\n",
        ""},
-      {"choose past the end does nothing",
-       "choose ComWS 21\nexpect ComWS.index 0\nexpect focus \"Dizav.V\"\n", ""},
+      {"choose the last entry",
+       "choose ComWS 20\nexpect ComWS.index 20\n"
+       "expect ComWS.text \"1000 MCM\"\n",
+       ""},
+      {"choose an entry of the motor list once the tick filled it",
+       "tick\nchoose ComHP 20\nexpect ComHP.index 20\nexpect ComHP.text \" 200 HP\"\n", ""},
       {"focus moves to a field", "focus L\nexpect focus \"Dizav.L\"\n", ""},
       {"focus does not go to a label", "focus VDL\nexpect focus \"Dizav.V\"\n", ""},
       {"click selects an option and focuses it",
@@ -217,7 +312,8 @@ TEST(ScriptDriverRuns, ExpectsThatHold) {
        "expect About.loaded false\nexpect EffCon.loaded false\n",
        ""},
       {"nothing happens after the calculator closed",
-       "close Dizav\nexpect Dizav.loaded false\ntext V \"480\"\ntick 5\nclick CmdAbout\n"
+       "close Dizav\nexpect Dizav.loaded false\ntext V \"480\"\ntick 1000000\nclick CmdAbout\n"
+       "choose ComWS 99\n"
        "expect About.loaded false\nexpect state.SupplyVoltage 208\nexpect timers.Timer1 false\n"
        "expect focus null\n",
        ""},
@@ -255,13 +351,6 @@ TEST(ScriptDriverDump, OneLineOfJson) {
   }
   EXPECT_TRUE(got.out.ends_with(R"("configFile":"\"CEC\",1,24,7,.1\r\n"})"
                                 "\n"));
-}
-
-TEST(ScriptDriverDump, BytesThatAreNotUtf8) {
-  const Outcome got = RunText("config \"\xFF\\r\\n\"\nreadonly\ndump\n");
-  EXPECT_TRUE(got.out.ends_with(R"("configFile":"\u00ff\r\n"})"
-                                "\n"))
-      << got.out.substr(got.out.size() > 60 ? got.out.size() - 60 : 0);
 }
 
 TEST(ScriptDriverRuns, UnreadableScript) {
@@ -316,6 +405,65 @@ TEST_F(ScriptDriverFolders, ProgramDirectoryIsFreshAndRemoved) {
     EXPECT_FALSE(fs::exists(programDir)) << c.name;
     EXPECT_TRUE(fs::is_empty(tmp_.path())) << c.name;
   }
+}
+
+// Stand-in dialogs that fail as a broken program would: message boxes throw a standard
+// exception, the beep throws something else; prompts work.
+class FailingDialogs : public Dialogs {
+ public:
+  explicit FailingDialogs(Dialogs& inner) : inner_(inner) {}
+  void MessageBox(std::string_view, int, std::string_view) override {
+    throw std::runtime_error("the message box broke");
+  }
+  std::string InputBox(std::string_view message, std::string_view title,
+                       std::string_view defaultAnswer) override {
+    return inner_.InputBox(message, title, defaultAnswer);
+  }
+  void Beep() override { throw 7; }
+
+ private:
+  Dialogs& inner_;
+};
+
+TEST_F(ScriptDriverFolders, CalculatorFailuresStopWithStatus3) {
+  const std::string nec = "config \"\\\"NEC\\\",0,24,7,.1\\r\\n\"\n";
+  const Case cases[] = {
+      // Without a configuration file, start-up shows a message box.
+      {"a standard exception at start-up", "start\nexpect V.text \"208\"\ndump\n",
+       "line 1: error: the calculator failed: the message box broke\n"},
+      {"start-up by the first event", "# no file\ntick\n",
+       "line 2: error: the calculator failed: the message box broke\n"},
+      // Enter in a field of the calculator window beeps.
+      {"another exception in a handler", nec + "type V \"4\\r8\"\nexpect V.text \"4\"\n",
+       "line 2: error: the calculator failed: an unknown exception\n"},
+      {"failed expects before it stay listed",
+       nec + "expect beeps 1\nkey A \"\\r\"\nexpect beeps 1\n",
+       "line 2: beeps: expected 1, got 0\nline 3: error: the calculator failed: an unknown "
+       "exception\n"},
+  };
+  for (const Case& c : cases) {
+    std::optional<FailingDialogs> failing;
+    const Outcome got = RunText(c.script, [&](const Platform& standIns) {
+      failing.emplace(standIns.dialogs);
+      return Platform{*failing, standIns.system, standIns.files};
+    });
+    EXPECT_EQ(got.status, kCalculatorFailed) << c.name;
+    EXPECT_EQ(got.out, c.out) << c.name;
+    EXPECT_EQ(got.err, "") << c.name;
+    EXPECT_TRUE(fs::is_empty(tmp_.path())) << c.name;  // the folders are gone all the same
+  }
+  // The same scripts with working dialogs: the failures came from the calculator.
+  EXPECT_EQ(RunText(cases[0].script).status, kAllHeld);
+  EXPECT_EQ(RunText(cases[2].script).status, kExpectFailed);
+}
+
+TEST_F(ScriptDriverFolders, FailureOutsideEveryLine) {
+  const Outcome got = RunText(
+      "dump\n", [](const Platform&) -> Platform { throw std::runtime_error("no platform"); });
+  EXPECT_EQ(got.status, kCalculatorFailed);
+  EXPECT_EQ(got.out, "");
+  EXPECT_EQ(got.err, "kestrane-script: the calculator failed: no platform\n");
+  EXPECT_TRUE(fs::is_empty(tmp_.path()));
 }
 
 TEST_F(ScriptDriverFolders, EachRunStartsWithoutAFile) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -44,7 +45,26 @@ TEST(ScriptJsonText, Numbers) {
       {std::numeric_limits<double>::quiet_NaN(), "null"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ToJson(Json::Number(c.value)), c.text) << "value " << c.value;
+    EXPECT_EQ(ToJson(Json(c.value)), c.text) << "value " << c.value;
+  }
+}
+
+// Numbers that the snapshot stores as integers are written as integers too.
+TEST(ScriptJsonText, WholeNumbersOfEveryStorage) {
+  struct Case {
+    Json value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Json(0), "0"},
+      {Json(208), "208"},
+      {Json(-32768), "-32768"},
+      {Json(std::int64_t{-9007199254740993}), "-9007199254740993"},
+      {Json(std::uint64_t{21}), "21"},
+      {Json(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToJson(c.value), c.text) << c.text;
   }
 }
 
@@ -52,7 +72,7 @@ TEST(ScriptJsonText, NumbersReadBackToTheirValue) {
   const double values[] = {1.0 / 3,       0.1 + 0.2,         1e-300,
                            6.02214076e23, 999999999999999.9, -1.0000000000000002};
   for (double v : values) {
-    const std::string text = ToJson(Json::Number(v));
+    const std::string text = ToJson(Json(v));
     EXPECT_EQ(std::stod(text), v) << text;
   }
 }
@@ -92,25 +112,36 @@ TEST(ScriptJsonText, Strings) {
       {"byte FF", "\xFF", "\"\\u00ff\""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ToJson(Json::String(c.bytes)), c.text) << c.name;
+    EXPECT_EQ(ToJson(Json(c.bytes)), c.text) << c.name;
   }
 }
 
+TEST(ScriptJsonText, KeysAreWrittenLikeStrings) {
+  Json object = Json::object();
+  object["caf\xE9"] = 1;
+  object["a\"b\n"] = 2;
+  object["90\xC2\xB0"] = 3;
+  EXPECT_EQ(ToJson(object), R"({"caf\u00e9":1,"a\"b\n":2,"90)"
+                            "\xC2\xB0"
+                            R"(":3})");
+}
+
 TEST(ScriptJsonText, ContainersKeepInsertionOrder) {
-  Json object = Json::Object();
-  object.Set("zeta", Json::Number(1));
-  object.Set("alpha", Json());
-  Json& list = object.Set("list", Json::Array());
-  list.Push(Json::Bool(true));
-  list.Push(Json::String("x"));
-  object.Set("zeta", Json::Bool(false));  // replaced in place
-  EXPECT_EQ(ToJson(object), R"({"zeta":false,"alpha":null,"list":[true,"x"]})");
-  EXPECT_EQ(ToJson(Json::Object()), "{}");
-  EXPECT_EQ(ToJson(Json::Array()), "[]");
-  ASSERT_NE(object.Find("alpha"), nullptr);
-  EXPECT_TRUE(object.Find("alpha")->IsNull());
-  EXPECT_EQ(object.Find("beta"), nullptr);
-  EXPECT_EQ(list.Find("x"), nullptr);
+  Json object = Json::object();
+  object["zeta"] = 1.0;
+  object["alpha"] = nullptr;
+  object["list"] = Json::array();
+  object["list"].push_back(true);
+  object["list"].push_back("x");
+  Json inner = Json::object();
+  inner["b"] = 2.5;
+  inner["a"] = Json::array();
+  object["list"].push_back(std::move(inner));
+  object["zeta"] = false;  // replaced in place
+  EXPECT_EQ(ToJson(object), R"({"zeta":false,"alpha":null,"list":[true,"x",{"b":2.5,"a":[]}]})");
+  EXPECT_EQ(ToJson(Json::object()), "{}");
+  EXPECT_EQ(ToJson(Json::array()), "[]");
+  EXPECT_EQ(ToJson(Json()), "null");
 }
 
 TEST(ScriptJsonPath, Split) {
@@ -137,20 +168,21 @@ TEST(ScriptJsonPath, Split) {
 }
 
 Json Sample() {
-  Json root = Json::Object();
-  Json messages = Json::Array();
+  Json root = Json::object();
+  Json messages = Json::array();
   for (const char* title : {"first", "second", "third"}) {
-    Json m = Json::Object();
-    m.Set("title", Json::String(title));
-    messages.Push(std::move(m));
+    Json m = Json::object();
+    m["title"] = title;
+    messages.push_back(std::move(m));
   }
-  root.Set("messages", std::move(messages));
-  root.Set("beeps", Json::Number(2));
-  root.Set("prompts", Json::Array());
-  Json state = Json::Object();
-  state.Set("DropVolts", Json());
-  state.Set("length", Json::String("a key named length"));
-  root.Set("state", std::move(state));
+  root["messages"] = std::move(messages);
+  root["beeps"] = 2.0;
+  root["prompts"] = Json::array();
+  Json state = Json::object();
+  state["DropVolts"] = nullptr;
+  state["length"] = "a key named length";
+  state["Runs"] = 1;  // stored as an integer
+  root["state"] = std::move(state);
   return root;
 }
 
@@ -177,6 +209,7 @@ TEST(ScriptJsonPath, Lookup) {
       {"messages.length.0", "undefined"},
       {"state.DropVolts", "null"},
       {"state.length", "\"a key named length\""},
+      {"state.Runs", "1"},
       {"state.Missing", "undefined"},
       {"beeps.length", "undefined"},
       {"beeps.0", "undefined"},
@@ -199,25 +232,32 @@ TEST(ScriptJsonMatch, Values) {
     bool matches;
   };
   const Case cases[] = {
-      {"same number", Json::Number(208), Json::Number(208), true},
-      {"within 1e-9 relative", Json::Number(3.2), Json::Number(3.2 * (1 + 0.9e-9)), true},
-      {"beyond 1e-9 relative", Json::Number(3.2), Json::Number(3.2 * (1 + 1.1e-9)), false},
-      {"float field against its decimal", Json::Number(0.1), Json::Number(0.1f), false},
-      {"zero only equals zero", Json::Number(0), Json::Number(1e-300), false},
-      {"zero and minus zero", Json::Number(0), Json::Number(-0.0), true},
-      {"opposite signs", Json::Number(5), Json::Number(-5), false},
-      {"number against text", Json::Number(1), Json::String("1"), false},
-      {"text against number", Json::String("208"), Json::Number(208), false},
-      {"same text", Json::String("3.20"), Json::String("3.20"), true},
-      {"texts differ in a blank", Json::String("NEC"), Json::String("NEC "), false},
-      {"texts differ in case", Json::String("FT"), Json::String("ft"), false},
+      {"same number", Json(208.0), Json(208.0), true},
+      {"within 1e-9 relative", Json(3.2), Json(3.2 * (1 + 0.9e-9)), true},
+      {"beyond 1e-9 relative", Json(3.2), Json(3.2 * (1 + 1.1e-9)), false},
+      {"float field against its decimal", Json(0.1), Json(0.1f), false},
+      {"zero only equals zero", Json(0.0), Json(1e-300), false},
+      {"zero and minus zero", Json(0.0), Json(-0.0), true},
+      {"opposite signs", Json(5.0), Json(-5.0), false},
+      {"number against a whole number stored as integer", Json(208.0), Json(208), true},
+      {"within 1e-9 of an integer", Json(208.0000001), Json(208), true},
+      {"beyond 1e-9 of an integer", Json(208.000001), Json(208), false},
+      {"number against an unsigned integer", Json(21.0), Json(std::uint64_t{21}), true},
+      {"negative number against an integer", Json(-1.0), Json(-1), true},
+      {"number against text", Json(1.0), Json("1"), false},
+      {"text against number", Json("208"), Json(208.0), false},
+      {"same text", Json("3.20"), Json("3.20"), true},
+      {"texts differ in a blank", Json("NEC"), Json("NEC "), false},
+      {"texts differ in case", Json("FT"), Json("ft"), false},
+      {"text of a non-finite number against null", Json("NaN"), Json(), false},
       {"null", Json(), Json(), true},
-      {"null against empty text", Json(), Json::String(""), false},
-      {"null against zero", Json(), Json::Number(0), false},
-      {"true", Json::Bool(true), Json::Bool(true), true},
-      {"true against false", Json::Bool(true), Json::Bool(false), false},
-      {"false against zero", Json::Bool(false), Json::Number(0), false},
-      {"text against array", Json::String(""), Json::Array(), false},
+      {"null against empty text", Json(), Json(""), false},
+      {"null against zero", Json(), Json(0.0), false},
+      {"true", Json(true), Json(true), true},
+      {"true against false", Json(true), Json(false), false},
+      {"false against zero", Json(false), Json(0.0), false},
+      {"true against one", Json(true), Json(1), false},
+      {"text against array", Json(""), Json::array(), false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Matches(c.expected, c.actual), c.matches) << c.name;
@@ -225,19 +265,27 @@ TEST(ScriptJsonMatch, Values) {
 }
 
 TEST(ScriptJsonMatch, Containers) {
-  Json a = Json::Array();
-  a.Push(Json::Number(1));
-  Json b = Json::Array();
-  b.Push(Json::Number(1 + 1e-12));
+  Json a = Json::array();
+  a.push_back(1.0);
+  Json b = Json::array();
+  b.push_back(1 + 1e-12);
   EXPECT_TRUE(Matches(a, b));
-  b.Push(Json());
+  b.push_back(nullptr);
   EXPECT_FALSE(Matches(a, b));
-  Json x = Json::Object();
-  x.Set("k", Json::Number(1));
-  Json y = Json::Object();
-  y.Set("j", Json::Number(1));
+  Json x = Json::object();
+  x["k"] = 1.0;
+  Json y = Json::object();
+  y["j"] = 1.0;
   EXPECT_FALSE(Matches(x, y));
   EXPECT_TRUE(Matches(x, x));
+  Json z = Json::object();
+  z["k"] = 1;  // the same number stored as an integer
+  EXPECT_TRUE(Matches(x, z));
+  Json xy = x;
+  xy["j"] = 1.0;
+  Json yx = y;
+  yx["k"] = 1.0;
+  EXPECT_FALSE(Matches(xy, yx));  // the same keys in another order
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // short forms of expect paths. The forms here carry their design data only, no behaviour.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,11 +135,17 @@ TEST_F(ScriptSnapshot, Windows) {
   EXPECT_EQ(At("windows.Discl"), R"({"loaded":false})");
 }
 
+std::vector<std::string> Keys(const Json& object) {
+  std::vector<std::string> keys;
+  for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+  return keys;
+}
+
 TEST_F(ScriptSnapshot, TopLevelKeysInOrder) {
   const Json all = Take();
-  EXPECT_EQ(all.keys(), (std::vector<std::string>{"windows", "focus", "timers", "state", "messages",
-                                                  "prompts", "beeps", "editors", "configFile"}));
-  EXPECT_EQ(Lookup(all, std::vector<std::string>{"windows"})->keys(),
+  EXPECT_EQ(Keys(all), (std::vector<std::string>{"windows", "focus", "timers", "state", "messages",
+                                                 "prompts", "beeps", "editors", "configFile"}));
+  EXPECT_EQ(Keys(all["windows"]),
             (std::vector<std::string>{"Dizav", "EffCon", "Discl", "Phases", "About"}));
 }
 
@@ -185,6 +192,46 @@ TEST_F(ScriptSnapshot, StateRecord) {
   }
   EXPECT_EQ(Lookup(Take(), std::vector<std::string>{"state"})->size(),
             DescribeState(state_).size());
+}
+
+// A number that is not finite is written as a text, never as the null of an empty number; the
+// writer does not see it as a number at all.
+TEST_F(ScriptSnapshot, StateNumbersThatAreNotFinite) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  state_.DropVolts = nan;
+  state_.Impedance = -nan;
+  state_.LoadPower = inf;
+  state_.LoadCurrent = -inf;
+  state_.SupplyVoltage = std::numeric_limits<double>::max() * 2;  // overflows to infinity
+  state_.PercentDrop = std::numeric_limits<float>::infinity();
+  state_.EDOLL = -std::numeric_limits<float>::infinity();
+  state_.WireAreaMm2 = std::numeric_limits<float>::quiet_NaN();
+  state_.PowerFactor = std::numeric_limits<double>::max();  // finite: stays a number
+  state_.LengthFactor = -0.0;
+  struct Case {
+    const char* path;
+    const char* json;
+  };
+  const Case cases[] = {
+      {"state.DropVolts", R"("NaN")"},
+      {"state.Impedance", R"("NaN")"},
+      {"state.LoadPower", R"("Infinity")"},
+      {"state.LoadCurrent", R"("-Infinity")"},
+      {"state.SupplyVoltage", R"("Infinity")"},
+      {"state.PercentDrop", R"("Infinity")"},
+      {"state.EDOLL", R"("-Infinity")"},
+      {"state.WireAreaMm2", R"("NaN")"},
+      {"state.PowerFactor", "1.7976931348623157e+308"},
+      {"state.LengthFactor", "0"},
+      {"state.MaterialIndex", "null"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(At(c.path), c.json) << c.path;
+  }
+  const std::string all = ToJson(Take());
+  EXPECT_NE(all.find(R"("DropVolts":"NaN")"), std::string::npos);
+  EXPECT_NE(all.find(R"("LoadCurrent":"-Infinity")"), std::string::npos);
 }
 
 TEST_F(ScriptSnapshot, DialogsAndEditors) {
