@@ -94,6 +94,7 @@ QPixmap SinglePhase() {
   p.setPen(QPen(kBlack, 2));
   p.drawLine(QPointF(24, 40), QPointF(92, 40));
   ArrowHead(p, QPointF(98, 40), 0);
+  p.setPen(QPen(kBlack, 2));  // the arrow head left the pen off
   p.drawLine(QPointF(98, 80), QPointF(30, 80));
   ArrowHead(p, QPointF(24, 80), std::numbers::pi);
   p.setPen(kBlack);

@@ -169,8 +169,13 @@ class FormWindow final : public QWidget {
       const QFontMetrics metrics(font);
       painter.setFont(font);
       painter.setPen(ToQColor(line.color));
-      painter.drawText(0, y + metrics.ascent(), ToQString(line.text));
-      y += metrics.height();
+      // The line height of the design face: about 1.2 times its pixel size, which the wider
+      // faces used in its place exceed.
+      const int pixels = QFontInfo(font).pixelSize();
+      const int height = std::min(metrics.height(), static_cast<int>(std::lround(pixels * 1.22)));
+      painter.drawText(0, y + std::min(metrics.ascent(), height - metrics.descent() / 2),
+                       ToQString(line.text));
+      y += height;
     }
   }
 
