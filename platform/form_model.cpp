@@ -389,8 +389,15 @@ void Form::Show() {
 }
 
 void Form::ShowModal() {
+  Control* before = model_.focus();
   Show();
-  if (loaded_ && model_.modalRunner() != nullptr) model_.modalRunner()->RunModal(*this);
+  if (!loaded_ || model_.modalRunner() == nullptr) return;
+  model_.modalRunner()->RunModal(*this);
+  // Back from the modal window, the window that opened it is active again: its control gets
+  // the focus back, and its activate handler runs.
+  if (loaded_ || before == nullptr || &before->form() == this || !before->form().loaded()) return;
+  model_.MoveFocus(before);
+  before->form().Activate();
 }
 
 void Form::Unload() {

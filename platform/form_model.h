@@ -284,7 +284,8 @@ class Form {
   void Load();
   // Loads when needed, then shows the window (modeless) and runs the activate handler.
   void Show();
-  // Shows the window modally: returns when it is unloaded. Front ends supply the wait.
+  // Shows the window modally: returns when it is unloaded (front ends supply the wait), and
+  // then gives the focus back to the control that had it and activates that control's window.
   void ShowModal();
   // Runs the unload handler, hides the window and drops its controls' state.
   void Unload();

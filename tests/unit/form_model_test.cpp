@@ -309,12 +309,31 @@ const std::array kKeyControls = {
     Timer("T12"),
 };
 
+const std::array kBoxControls = {Design("Ok", ControlKind::PushButton, {}, "OK")};
+
 const std::array kKeyForms = {[] {
-  FormDesign f;
-  f.name = "Keys";
-  f.controls = kKeyControls;
-  return f;
-}()};
+                                FormDesign f;
+                                f.name = "Keys";
+                                f.controls = kKeyControls;
+                                return f;
+                              }(),
+                              [] {
+                                FormDesign f;
+                                f.name = "Box";
+                                f.controls = kBoxControls;
+                                f.modalDialog = true;
+                                return f;
+                              }()};
+
+// Runs a modal window as a user would: presses its OK button, which closes it.
+class PressOk final : public ModalRunner {
+ public:
+  void RunModal(Form& form) override {
+    form.model().UserClick(form["Ok"]);
+    ++runs;
+  }
+  int runs = 0;
+};
 
 class FormModelKeysTest : public ::testing::Test {
  protected:
@@ -436,6 +455,22 @@ TEST_F(FormModelKeysTest, BringToFrontIsCountedForShownWindowsOnly) {
   win.Unload();
   win.BringToFront();
   EXPECT_EQ(win.frontRequests(), before + 1);
+}
+
+TEST_F(FormModelKeysTest, BackFromAModalWindowTheOpenerIsActiveAgain) {
+  PressOk runner;
+  model.SetModalRunner(&runner);
+  Form& box = model["Box"];
+  box["Ok"].on.click += [&box] { box.Unload(); };
+  std::string log;
+  win.on.activate += [&] { log += "activate "; };
+  win["Button"].on.gotFocus += [&] { log += "button "; };
+  win["Button"].on.click += [&] { box.ShowModal(); };
+  model.UserClick(win["Button"]);
+  EXPECT_EQ(runner.runs, 1);
+  EXPECT_FALSE(box.loaded());
+  EXPECT_EQ(model.focus(), &win["Button"]);
+  EXPECT_EQ(log, "button button activate ");
 }
 
 }  // namespace
