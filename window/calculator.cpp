@@ -187,7 +187,7 @@ void Calculator::StartUp() {
 }
 
 void Calculator::ShutDown() {
-  for (std::string_view name : {"About", "Phases", "EffCon"}) {
+  for (std::string_view name : {"Discl", "About", "Phases", "EffCon"}) {
     Form& companion = m_[name];
     if (companion.loaded()) companion.Unload();
   }
