@@ -2,8 +2,10 @@
 // events when it is built and works through the shared context, the Calculator.
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "config/config_file.h"
 #include "platform/form_model.h"
 #include "window/calculator.h"
 
@@ -120,6 +122,45 @@ class Companions {
   Form& phases_;
   Form& about_;
   Form& discl_;
+};
+
+// The "Feeder Efficiency Tip" button: what the energy lost in the feeder costs a year, and
+// whether one conductor size larger would pay.
+class EnergyTip {
+ public:
+  explicit EnergyTip(Calculator& w);
+
+  // The estimate on a pointer move over the button.
+  void Estimate();
+  // The explanation on a click.
+  void Explain();
+
+ private:
+  Calculator& w_;
+  CalcState& s_;
+};
+
+// The configuration dialog EffCon: the start-up choices and the energy assumptions, read from
+// and saved to the configuration file.
+class ConfigurationDialog {
+ public:
+  explicit ConfigurationDialog(Calculator& w);
+
+  void Open();
+
+ private:
+  void Load();
+  void Save();
+  // A refused entry: its message, the default put back and partly selected.
+  void Refuse(Control& box, std::string_view message, std::string_view fallback, int selected);
+
+  Calculator& w_;
+  Form& dialog_;
+  // What the dialog holds while it is open.
+  std::string CfgCode;
+  NumberOrText CfgHours;
+  NumberOrText CfgDays;
+  float CfgCost = 0;
 };
 
 }  // namespace kestrane

@@ -95,6 +95,8 @@ Calculator::Calculator(FormModel& model, Platform& platform)
   steppers_ = std::make_unique<Steppers>(*this);
   help_ = std::make_unique<StatusHelp>(*this);
   companions_ = std::make_unique<Companions>(*this);
+  energyTip_ = std::make_unique<EnergyTip>(*this);
+  configuration_ = std::make_unique<ConfigurationDialog>(*this);
 }
 
 Calculator::~Calculator() = default;

@@ -21,6 +21,8 @@ class MotorLoads;
 class Steppers;
 class StatusHelp;
 class Companions;
+class EnergyTip;
+class ConfigurationDialog;
 
 class Calculator {
  public:
@@ -54,6 +56,9 @@ class Calculator {
   void EndMotorMode();
   void RebuildMotorList();
   void ShowAmpacityNote();
+  // Writes the configuration file at Myfilename, or in the user's own folder when that cannot
+  // be written (Mypathname and Myfilename then name it); false when neither can be.
+  bool WriteConfiguration(const ConfigRecord& record);
   void StepVoltage(bool up);
   void StepCurrent(bool up);
   void StepPower(bool up);
@@ -116,6 +121,8 @@ class Calculator {
   std::unique_ptr<Steppers> steppers_;
   std::unique_ptr<StatusHelp> help_;
   std::unique_ptr<Companions> companions_;
+  std::unique_ptr<EnergyTip> energyTip_;
+  std::unique_ptr<ConfigurationDialog> configuration_;
 
   // Scratch texts reused by every recompute, so that a tick allocates nothing.
   std::string scratch_;

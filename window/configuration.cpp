@@ -67,17 +67,7 @@ void Calculator::LoadConfiguration() {
   s_.LengthFactor = CmdUnit_.caption() == "FT" ? 0.3048 : 1;
   s_.Mypathname = dir;
   s_.Myfilename = dir + sep + std::string(kFileName);
-  bool written = WriteConfigFile(files, s_.Myfilename, initial);
-  if (!written) {
-    // A damaged file in a read-only program directory: keep the user's copy instead.
-    const std::string userDir = p_.system.UserConfigDir();
-    const std::string userFile = userDir + sep + std::string(kFileName);
-    if (dir != userDir && files.MakeDirs(userDir) && WriteConfigFile(files, userFile, initial)) {
-      s_.Mypathname = userDir;
-      s_.Myfilename = userFile;
-      written = true;
-    }
-  }
+  const bool written = WriteConfiguration(initial);
   if (!written) {
     p_.dialogs.MessageBox(
         "The configuration file \"" + s_.Myfilename +
@@ -85,6 +75,23 @@ void Calculator::LoadConfiguration() {
             "changes to the configuration will not be kept.",
         kMsgExclamation, "Kestrane");
   }
+}
+
+bool Calculator::WriteConfiguration(const ConfigRecord& record) {
+  Files& files = p_.files;
+  if (WriteConfigFile(files, s_.Myfilename, record)) return true;
+  // The program's directory cannot be written (a damaged file there, say): the user's own
+  // folder keeps the configuration, and it is read from there at the next start.
+  const std::string sep(files.Separator());
+  const std::string userDir = p_.system.UserConfigDir();
+  const std::string userFile = userDir + sep + std::string(kFileName);
+  if (s_.Mypathname == userDir || !files.MakeDirs(userDir) ||
+      !WriteConfigFile(files, userFile, record)) {
+    return false;
+  }
+  s_.Mypathname = userDir;
+  s_.Myfilename = userFile;
+  return true;
 }
 
 }  // namespace kestrane

@@ -1,0 +1,191 @@
+// The configuration dialog EffCon: whether the calculator starts with CEC or NEC tables and in
+// metric units, and the hours, days and cost per kWh that the energy estimate assumes. It reads
+// the configuration file when it opens, corrects damaged values to their defaults (with one
+// message), and on Save checks the entries in order, writes the file and hands hours, days and
+// cost to the running calculator at once.
+#include <limits>
+#include <string>
+
+#include "engine/number_text.h"
+#include "window/areas.h"
+
+namespace kestrane {
+namespace {
+
+constexpr std::string_view kRefusedTitle = "Entry not acepted";
+constexpr float kLeastCost = 0.001f;
+constexpr double kMostCost = 1000;
+
+// A value of the file as the dialog shows it: a text as it stands, a number in its general
+// form.
+std::string Shown(const NumberOrText& value) {
+  return value.isText ? value.text : NumberToText(value.number);
+}
+
+// The number a value holds, when it holds one.
+std::optional<double> ValueOf(const NumberOrText& value) {
+  if (!value.isText) return value.number;
+  if (!IsNumericText(value.text)) return std::nullopt;
+  return TextToNumber(value.text);
+}
+
+bool Within(const std::optional<double>& value, double least, double most) {
+  return value && *value >= least && *value <= most;
+}
+
+// A cost as the single-precision number it is kept as, when it lies in the accepted range
+// (0.001 and 1000 included); nothing otherwise.
+std::optional<float> AcceptedCost(double cost) {
+  if (!(cost >= 0 && cost <= kMostCost)) return std::nullopt;
+  const float single = static_cast<float>(cost);
+  if (single < kLeastCost) return std::nullopt;
+  return single;
+}
+
+}  // namespace
+
+ConfigurationDialog::ConfigurationDialog(Calculator& w) : w_(w), dialog_(w.model()["EffCon"]) {
+  w["Command2"].on.click += [this] { Open(); };
+  dialog_.on.load += [this] { Load(); };
+  dialog_["Command1"].on.click += [this] { Save(); };
+  dialog_["Command2"].on.click += [this] { dialog_.Unload(); };
+}
+
+void ConfigurationDialog::Open() {
+  // One dialog at a time: a second click brings it to the front without reading the file.
+  if (dialog_.loaded() && dialog_.visible()) {
+    dialog_.BringToFront();
+  } else {
+    dialog_.Show();
+  }
+}
+
+void ConfigurationDialog::Load() {
+  w_.CenterOnCalculator(dialog_, dialog_.design().width, dialog_.design().height);
+  const CalcState& s = w_.state();
+  int corrections = 0;
+  // A file that cannot be read now (deleted or damaged since the start) shows the defaults.
+  std::optional<ConfigRecord> read = ReadConfigFile(w_.platform().files, s.Myfilename);
+  if (!read) ++corrections;
+  const ConfigRecord record = read ? *read : InitialConfigRecord();
+  CfgCode = record.Country;
+  CfgHours = record.HDAY;
+  CfgDays = record.DWEEK;
+  CfgCost = record.EDOLL;
+
+  dialog_["NECcheck"].SetValue(CfgCode != "NEC");
+  dialog_["System"].SetValue(record.metric == 1);
+  Control& hours = dialog_["Text1"];
+  Control& days = dialog_["Text2"];
+  Control& cost = dialog_["Text3"];
+  hours.SetText(Shown(CfgHours));
+  days.SetText(Shown(CfgDays));
+  cost.SetText(NumberToText(CfgCost, 7));
+
+  if (!IsNumericText(hours.text())) {
+    hours.SetText("24");
+    ++corrections;
+  }
+  if (!Within(ValueOf(CfgHours), 1, 24)) {
+    CfgHours = NumberOrText::Number(24);
+    hours.SetText("24");
+    ++corrections;
+  }
+  if (IsNumericText(days.text())) {
+    CfgDays = NumberOrText::Text(days.text());
+  } else {
+    days.SetText("7");
+    ++corrections;
+  }
+  if (!Within(ValueOf(CfgDays), 1, 7)) {
+    CfgDays = NumberOrText::Number(7);
+    days.SetText("7");
+    ++corrections;
+  }
+  std::optional<float> accepted;
+  if (IsNumericText(cost.text())) {
+    accepted = AcceptedCost(TextToNumber(cost.text()));
+  } else {
+    cost.SetText("0.1");
+    ++corrections;
+  }
+  if (accepted) {
+    CfgCost = *accepted;
+  } else if (IsNumericText(cost.text()) || !(CfgCost >= kLeastCost && CfgCost <= kMostCost)) {
+    CfgCost = 0.1f;
+    cost.SetText("0.1");
+    ++corrections;
+  }
+
+  if (corrections > 0) {
+    w_.platform().dialogs.MessageBox(
+        "Configuration file was corupted, defult values are shown, Please review and safe the "
+        "configuraton",
+        kMsgInformation, "Configuration File Corrupted");
+  }
+}
+
+void ConfigurationDialog::Refuse(Control& box, std::string_view message, std::string_view fallback,
+                                 int selected) {
+  w_.platform().dialogs.MessageBox(message, kMsgInformation, kRefusedTitle);
+  box.SetText(fallback);
+  box.SetSelection(0, selected);
+}
+
+void ConfigurationDialog::Save() {
+  CfgCode = dialog_["NECcheck"].value() ? "CEC" : "NEC";
+  const std::int16_t metric = dialog_["System"].value() ? 1 : 0;
+
+  Control& hours = dialog_["Text1"];
+  if (!IsNumericText(hours.text()) || !Within(TextToNumber(hours.text()), 1, 24)) {
+    Refuse(hours,
+           "For hours of operation please enter integer between 1 or 24 or accept the defaut", "24",
+           2);
+    return;
+  }
+  CfgHours = NumberOrText::Text(hours.text());
+
+  Control& days = dialog_["Text2"];
+  if (!IsNumericText(days.text()) || !Within(TextToNumber(days.text()), 1, 7)) {
+    Refuse(days,
+           "For Day a week operation please enter integer between 1 or 7 or accept the defaut", "7",
+           1);
+    return;
+  }
+  CfgDays = NumberOrText::Text(days.text());
+
+  Control& cost = dialog_["Text3"];
+  const std::optional<float> accepted =
+      IsNumericText(cost.text()) ? AcceptedCost(TextToNumber(cost.text())) : std::nullopt;
+  if (!accepted) {
+    Refuse(cost,
+           "For cost of one \"kWhr\" please enter value between $ 1000 and $ 0.001 or accept the "
+           "defaut",
+           "0.1", 3);
+    return;
+  }
+  CfgCost = *accepted;
+
+  ConfigRecord record;
+  record.Country = CfgCode;
+  record.metric = metric;
+  record.HDAY = CfgHours;
+  record.DWEEK = CfgDays;
+  record.EDOLL = CfgCost;
+  if (!w_.WriteConfiguration(record)) {
+    // Nothing typed is lost: the dialog stays open with the entries, and the running
+    // calculator keeps its values.
+    w_.platform().dialogs.MessageBox("The configuration file \"" + w_.state().Myfilename +
+                                         "\" could not be written.\nThe changes were not saved.",
+                                     kMsgExclamation, "Kestrane");
+    return;
+  }
+
+  CalcState& s = w_.state();
+  s.HDAY = CfgHours;
+  s.DWEEK = CfgDays;
+  s.EDOLL = CfgCost;
+  dialog_.Unload();
+}
+
+}  // namespace kestrane
