@@ -103,7 +103,8 @@ void EnergyTip::Estimate() {
   text += " hours a day,\n";
   text += NumberToText(days);
   text += " days a week operation, and energy cost of ";
-  text += FormatByPattern(s_.EDOLL, "$ 0.######");
+  // The cost as the single-precision number it is: its seven significant digits.
+  text += FormatByPattern(TextToNumber(NumberToText(s_.EDOLL, 7)), "$ 0.######");
   text += " per kWhr.)";
   s_.EnergyTipText = std::move(text);
 }
