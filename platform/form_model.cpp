@@ -386,6 +386,21 @@ void Form::Show() {
     Touch();
   }
   model_.Raise(on.activate);
+  TakeFocus();
+}
+
+void Form::TakeFocus() {
+  // A window that becomes active while the focus is in another window takes it: to the control
+  // that last had it here, else to its first control that can hold it. A window shown while
+  // nothing has the focus (the calculator at its start) leaves the focus to its caller.
+  Control* focus = model_.focus_;
+  if (!loaded_ || focus == nullptr || &focus->form() == this) return;
+  Control* target = lastFocus_ != nullptr && lastFocus_->Usable() ? lastFocus_ : nullptr;
+  for (const auto& c : controls_) {
+    if (target != nullptr) break;
+    if (c->CanFocus() && c->Usable()) target = c.get();
+  }
+  if (target != nullptr) model_.MoveFocus(target);
 }
 
 void Form::ShowModal() {
@@ -393,20 +408,28 @@ void Form::ShowModal() {
   Show();
   if (!loaded_ || model_.modalRunner() == nullptr) return;
   model_.modalRunner()->RunModal(*this);
-  // Back from the modal window, the window that opened it is active again: its control gets
-  // the focus back, and its activate handler runs.
+  // Back from the modal window, the window that opened it is active again (its control has
+  // the focus back) and its activate handler runs.
   if (loaded_ || before == nullptr || &before->form() == this || !before->form().loaded()) return;
-  model_.MoveFocus(before);
   before->form().Activate();
 }
 
 void Form::Unload() {
   if (!loaded_) return;
+  unloading_ = true;
   model_.Raise(on.unload);
+  unloading_ = false;
   loaded_ = false;
   visible_ = false;
-  if (model_.focus_ != nullptr && &model_.focus_->form() == this) model_.focus_ = nullptr;
+  lastFocus_ = nullptr;
   Touch();
+  if (model_.focus_ != nullptr && &model_.focus_->form() == this) {
+    // The window that was active before this one becomes active again, and its control that
+    // had the focus gets it back.
+    model_.focus_ = nullptr;
+    ++model_.revision_;
+    model_.MoveFocus(model_.PreviousFocus());
+  }
 }
 
 void Form::SetCaption(std::string_view caption) {
@@ -442,6 +465,7 @@ void Form::BringToFront() {
   ++frontRequests_;
   Touch();
   model_.Raise(on.activate);
+  TakeFocus();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -471,12 +495,30 @@ void FormModel::Raise(const Event<>& event) {
   event();
 }
 
+Control* FormModel::PreviousFocus() const {
+  for (auto it = activeOrder_.rbegin(); it != activeOrder_.rend(); ++it) {
+    const Form& form = **it;
+    if (form.loaded_ && form.visible_ && !form.unloading_ && form.lastFocus_ != nullptr &&
+        form.lastFocus_->Usable()) {
+      return form.lastFocus_;
+    }
+  }
+  return nullptr;
+}
+
 void FormModel::MoveFocus(Control* target) {
   if (target == focus_) return;
   if (target != nullptr && (!target->CanFocus() || !target->Usable())) return;
   Control* old = focus_;
   focus_ = target;
   ++revision_;
+  if (target != nullptr) {
+    // The window of the focus is the active one, and remembers which of its controls had it.
+    Form* form = &target->form();
+    form->lastFocus_ = target;
+    std::erase(activeOrder_, form);
+    activeOrder_.push_back(form);
+  }
   if (old != nullptr) Raise(old->on.lostFocus);
   if (target != nullptr && focus_ == target) Raise(target->on.gotFocus);
 }

@@ -282,12 +282,15 @@ class Form {
 
   // Creates the controls in their design state (if not loaded) and runs the load handler.
   void Load();
-  // Loads when needed, then shows the window (modeless) and runs the activate handler.
+  // Loads when needed, then shows the window (modeless) and runs the activate handler; when the
+  // focus is in another window, this one takes it (to the control that last had it here, else
+  // to its first control that can hold it).
   void Show();
   // Shows the window modally: returns when it is unloaded (front ends supply the wait), and
   // then gives the focus back to the control that had it and activates that control's window.
   void ShowModal();
-  // Runs the unload handler, hides the window and drops its controls' state.
+  // Runs the unload handler, hides the window and drops its controls' state. When it had the
+  // focus, the focus goes back to the window that was active before it.
   void Unload();
   void SetCaption(std::string_view caption);
   void Move(int left, int top);
@@ -315,6 +318,7 @@ class Form {
   friend class Control;
   friend class FormModel;
   void Touch();
+  void TakeFocus();
 
   FormModel& model_;
   const FormDesign& design_;
@@ -324,6 +328,8 @@ class Form {
   std::string caption_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   std::vector<PrintedLine> printed_;
+  Control* lastFocus_ = nullptr;  // the control that last had the focus in this window
+  bool unloading_ = false;
   std::uint64_t frontRequests_ = 0;
   std::uint64_t revision_ = 0;
 };
@@ -414,9 +420,12 @@ class FormModel {
   friend class Form;
   void Raise(const Event<>& event);
   void ClickButton(Control& control);
+  // The control that had the focus in the most recently active window that is still shown.
+  Control* PreviousFocus() const;
 
   std::vector<std::unique_ptr<Form>> forms_;
-  std::vector<Control*> due_;  // the timers of the running tick
+  std::vector<Control*> due_;       // the timers of the running tick
+  std::vector<Form*> activeOrder_;  // windows by their last focus, the most recent last
   Control* focus_ = nullptr;
   int busy_ = 0;
   std::uint64_t revision_ = 0;

@@ -347,6 +347,13 @@ void FormBinding::CreateWindow(BoundForm& bound) {
   if (design.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
   if (design.closeBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   QWidget* owner = isMain ? nullptr : forms_.front()->window.data();
+  if (!isMain && (bound.modal || design.modalDialog)) {
+    // A modal window stands over the window it was opened from, which the window system
+    // activates again when it closes.
+    QWidget* active = QApplication::activeWindow();
+    const auto it = active != nullptr ? formOf_.find(active) : formOf_.end();
+    if (it != formOf_.end() && it->second->window == active) owner = active;
+  }
 
   auto* window = new FormWindow(*bound.form, owner, flags);
   bound.window = window;
@@ -651,6 +658,9 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
       if (syncing_ || bound == nullptr) return false;
       Control& c = *bound->control;
+      // The toolkit's focus is on this control's widget now: the mirror compares the model's
+      // focus with it, and moves it on when a handler put the model's focus elsewhere.
+      syncedFocus_ = &c;
       if (!c.CanFocus() || model_.focus() == &c) return false;
       // The toolkit's own selection on entry is not the user's: the model's selection is
       // shown once the focus has settled.

@@ -2,7 +2,6 @@
 // forwards what the user does to the form model and mirrors the model back.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -13,75 +12,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
-#include <cmath>
-#include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "config/config_file.h"
-#include "platform/disk_files.h"
-#include "platform/qt/form_binding.h"
-#include "platform/qt/qt_ports.h"
-#include "window/kestrane_app.h"
+#include "tests/qt/calculator_fixture.h"
 
 namespace kestrane {
-namespace {
 
-QtMessageHandler previousHandler = nullptr;
-
-// The offscreen platform reports what it cannot do for a shown or raised window; that says
-// nothing here.
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.contains(QLatin1String("This plugin does not support propagateSizeHints()")) ||
-      message.contains(QLatin1String("This plugin does not support raise()"))) {
-    return;
-  }
-  if (previousHandler != nullptr) previousHandler(type, context, message);
-}
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Message boxes and prompts go to the real Qt boxes; beeps and messages are counted.
-class SpyDialogs final : public Dialogs {
- public:
-  void MessageBox(std::string_view text, int style, std::string_view title) override {
-    messages.emplace_back(text);
-    real.MessageBox(text, style, title);
-  }
-  std::string InputBox(std::string_view message, std::string_view title,
-                       std::string_view defaultAnswer) override {
-    return real.InputBox(message, title, defaultAnswer);
-  }
-  void Beep() override { ++beeps; }
-
-  QtDialogs real;
-  int beeps = 0;
-  std::vector<std::string> messages;
-};
-
-int Px(double twips) {
-  return static_cast<int>(
-      std::lround(twips * QGuiApplication::primaryScreen()->logicalDotsPerInch() / 1440.0));
-}
-
-}  // namespace
-
-class CalculatorWindowTest : public QObject {
+class CalculatorWindowTest : public QObject, protected CalculatorFixture {
   Q_OBJECT
 
  private slots:
-  void initTestCase();
-  void init();
-  void cleanup();
+  void init() { SetUp(); }
+  void cleanup() { TearDown(); }
 
   void everyControlStandsWhereItsTwipsPutIt();
   void typedVoltageReachesTheModelAndTheResultsComeBack();
@@ -103,113 +50,7 @@ class CalculatorWindowTest : public QObject {
   void inputBoxGivesTheAnswerOrEmptyOnCancel();
   void filesAreReplacedWholeAndReadWithinACap();
   void systemPortTakesOverridesAndMeasuresTheScreenInTwips();
-
- private:
-  Form& Dizav() { return app_->model()["Dizav"]; }
-  Control& C(std::string_view name) { return Dizav()[name]; }
-  QWidget* CalculatorWindow() { return binding_->Window("Dizav"); }
-  template <class W>
-  W* Find(std::string_view name) {
-    QWidget* window = CalculatorWindow();
-    if (window == nullptr) return nullptr;
-    return window->findChild<W*>(Q(name));
-  }
-  // Runs `handler` on the next modal box instead of failing on it.
-  void OnNextModal(std::function<void(QWidget*)> handler) { onModal_ = std::move(handler); }
-  void Watch();
-
-  std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<SpyDialogs> dialogs_;
-  std::unique_ptr<QtSystem> system_;
-  std::unique_ptr<DiskFiles> files_;
-  std::unique_ptr<Platform> platform_;
-  std::unique_ptr<KestraneApp> app_;
-  std::unique_ptr<FormBinding> binding_;
-  QTimer watchdog_;
-  std::function<void(QWidget*)> onModal_;
-  QStringList unexpectedModals_;
-  int mainClosed_ = 0;
 };
-
-void CalculatorWindowTest::initTestCase() {
-  previousHandler = qInstallMessageHandler(QuietHandler);
-  watchdog_.setInterval(10);
-  connect(&watchdog_, &QTimer::timeout, this, &CalculatorWindowTest::Watch);
-}
-
-// A modal box that no test expects fails the test and is closed, so that the run goes on.
-void CalculatorWindowTest::Watch() {
-  QWidget* modal = QApplication::activeModalWidget();
-  if (modal == nullptr) return;
-  if (onModal_) {
-    auto handler = std::move(onModal_);
-    onModal_ = nullptr;
-    handler(modal);
-    return;
-  }
-  QString what = modal->objectName() + QLatin1String(": ") + modal->windowTitle();
-  if (auto* box = qobject_cast<QMessageBox*>(modal)) what += QLatin1String(" - ") + box->text();
-  unexpectedModals_.append(what);
-  if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-    dialog->reject();
-  } else if (Form* form = app_->model().FindForm(modal->objectName().toStdString())) {
-    form->Unload();
-    binding_->Sync();
-  }
-}
-
-void CalculatorWindowTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(dir_->isValid());
-  const std::string programDir = QDir::toNativeSeparators(dir_->path()).toStdString();
-  const std::string userDir =
-      QDir::toNativeSeparators(dir_->filePath(QStringLiteral("user"))).toStdString();
-  dialogs_ = std::make_unique<SpyDialogs>();
-  system_ = std::make_unique<QtSystem>(programDir, userDir);
-  files_ = std::make_unique<DiskFiles>();
-  platform_ = std::make_unique<Platform>(Platform{*dialogs_, *system_, *files_});
-
-  // A valid configuration in the program's directory: NEC tables, lengths in feet.
-  ConfigRecord record = InitialConfigRecord();
-  record.Country = "NEC";
-  record.metric = 0;
-  QVERIFY(
-      WriteConfigFile(*files_, programDir + std::string(files_->Separator()) + "KT32.ini", record));
-
-  unexpectedModals_.clear();
-  onModal_ = nullptr;
-  mainClosed_ = 0;
-  watchdog_.start();
-
-  app_ = std::make_unique<KestraneApp>(*platform_);
-  binding_ = std::make_unique<FormBinding>(app_->model());
-  dialogs_->real.SetBeforeModal([this] { binding_->Sync(); });
-  binding_->SetOnMainClosed([this] { ++mainClosed_; });
-  binding_->Start();
-  binding_->StopClock();  // the tests tick by hand
-  app_->Start();
-  binding_->Sync();
-
-  QWidget* window = CalculatorWindow();
-  QVERIFY(window != nullptr);
-  QVERIFY(window->isVisible());
-  window->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window));
-  QCoreApplication::processEvents();
-}
-
-void CalculatorWindowTest::cleanup() {
-  watchdog_.stop();
-  binding_.reset();
-  app_.reset();
-  platform_.reset();
-  files_.reset();
-  system_.reset();
-  dialogs_.reset();
-  dir_.reset();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QVERIFY2(unexpectedModals_.isEmpty(), qPrintable(unexpectedModals_.join(QLatin1String("; "))));
-}
 
 void CalculatorWindowTest::everyControlStandsWhereItsTwipsPutIt() {
   QWidget* window = CalculatorWindow();
@@ -731,29 +572,10 @@ void CalculatorWindowTest::systemPortTakesOverridesAndMeasuresTheScreenInTwips()
            QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
 }
 
-}  // namespace kestrane
-
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-#ifdef Q_OS_UNIX
-  // A private runtime folder keeps Qt quiet when the session has none.
-  static QByteArray runtimeDir;
-  if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
-    char pattern[] = "/tmp/kestrane-qt-test-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) {
-      runtimeDir = pattern;
-      qputenv("XDG_RUNTIME_DIR", runtimeDir);
-    }
-  }
-#endif
-  QApplication application(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  kestrane::CalculatorWindowTest test;
-  const int result = QTest::qExec(&test, argc, argv);
-#ifdef Q_OS_UNIX
-  if (!runtimeDir.isEmpty()) QDir(QString::fromLocal8Bit(runtimeDir)).removeRecursively();
-#endif
-  return result;
+std::unique_ptr<QObject> MakeCalculatorWindowTest() {
+  return std::make_unique<CalculatorWindowTest>();
 }
+
+}  // namespace kestrane
 
 #include "calculator_window_test.moc"

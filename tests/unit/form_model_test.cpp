@@ -473,5 +473,23 @@ TEST_F(FormModelKeysTest, BackFromAModalWindowTheOpenerIsActiveAgain) {
   EXPECT_EQ(log, "button button activate ");
 }
 
+TEST_F(FormModelKeysTest, AWindowShownTakesTheFocusAndGivesItBackWhenItCloses) {
+  Form& box = model["Box"];
+  std::string log;
+  win["Field"].on.gotFocus += [&] { log += "field "; };
+  win["Field"].on.lostFocus += [&] { log += "left "; };
+  box["Ok"].on.gotFocus += [&] { log += "ok "; };
+  model.UserFocus(win["Field"]);
+  box.Show();  // its first control takes the focus
+  EXPECT_EQ(model.focus(), &box["Ok"]);
+  box.Unload();  // the field that had it gets it back, with its enter handling
+  EXPECT_EQ(model.focus(), &win["Field"]);
+  EXPECT_EQ(log, "field left ok field ");
+  // A window shown while nothing has the focus leaves it alone.
+  model.MoveFocus(nullptr);
+  box.Show();
+  EXPECT_EQ(model.focus(), nullptr);
+}
+
 }  // namespace
 }  // namespace kestrane
