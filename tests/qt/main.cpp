@@ -14,6 +14,7 @@
 namespace kestrane {
 std::unique_ptr<QObject> MakeCalculatorWindowTest();
 std::unique_ptr<QObject> MakeWindowPartsTest();
+std::unique_ptr<QObject> MakeEnergyConfigTest();
 }  // namespace kestrane
 
 int main(int argc, char** argv) {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   const TestClass classes[] = {
       {"CalculatorWindowTest", &kestrane::MakeCalculatorWindowTest},
       {"WindowPartsTest", &kestrane::MakeWindowPartsTest},
+      {"EnergyConfigTest", &kestrane::MakeEnergyConfigTest},
   };
 
   std::vector<char*> args(argv, argv + argc);
