@@ -7,6 +7,18 @@
 #include "platform/qt/qt_ports.h"
 #include "window/kestrane_app.h"
 
+namespace {
+
+// Until a desktop editor is wired in, pasting reports that the editor cannot be started.
+class UnavailableEditor final : public kestrane::Editor {
+ public:
+  bool Start(std::string_view) override { return false; }
+  bool Activate(std::string_view) override { return false; }
+  bool Send(std::string_view) override { return false; }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestrane"));
@@ -19,7 +31,8 @@ int main(int argc, char** argv) {
   kestrane::QtDialogs dialogs;
   kestrane::QtSystem system;
   kestrane::DiskFiles files;
-  kestrane::Platform platform{dialogs, system, files};
+  UnavailableEditor editor;
+  kestrane::Platform platform{dialogs, system, files, editor};
 
   kestrane::KestraneApp calculator(platform);
   kestrane::FormBinding binding(calculator.model());

@@ -64,11 +64,31 @@ class Files {
   virtual std::string_view Separator() = 0;
 };
 
+// The desktop's text editor, and the windows it types into. Keys are strings in the keystroke
+// notation of report/keystrokes.h.
+class Editor {
+ public:
+  virtual ~Editor() = default;
+  // Starts a program by its command ("notepad"), its window at normal size without taking the
+  // focus. False when it cannot be started.
+  virtual bool Start(std::string_view command) = 0;
+  // Makes the window whose title equals `title`, else one whose title begins with it, the
+  // active window. False when there is none.
+  virtual bool Activate(std::string_view title) = 0;
+  // Sends the keys to the active window and returns once they are processed. False when the
+  // string is malformed or the keys cannot be delivered.
+  virtual bool Send(std::string_view keys) = 0;
+  // A short wait before the activation of a just-started editor is tried again, while its
+  // window comes up. Stand-ins that never wait for real time leave it empty.
+  virtual void PauseBeforeRetry() {}
+};
+
 // Everything a program instance needs from outside.
 struct Platform {
   Dialogs& dialogs;
   System& system;
   Files& files;
+  Editor& editor;
 };
 
 }  // namespace kestrane

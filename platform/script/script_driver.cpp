@@ -63,7 +63,7 @@ class Driver final : public ModalRunner {
         userRoot_("kestrane-user-"),
         system_(programDir_.path().string(), (userRoot_.path() / "kestrane").string()),
         files_(programDir_.path(), {programDir_.path(), userRoot_.path()}),
-        standIns_{dialogs_, system_, files_},
+        standIns_{dialogs_, system_, files_, editor_},
         platform_(wrapper ? wrapper(standIns_) : standIns_) {}
 
   int Run() {
@@ -220,6 +220,15 @@ class Driver final : public ModalRunner {
   void Started() {
     if (app_) return;
     app_ = std::make_unique<KestraneApp>(platform_);
+    // The program's own windows can be activated by their captions as well.
+    editor_.SetOwnWindows([this](std::string_view title, bool prefix) {
+      for (const auto& form : app_->model().forms()) {
+        if (!form->loaded() || !form->visible()) continue;
+        const std::string& caption = form->caption();
+        if (prefix ? caption.starts_with(title) : caption == title) return true;
+      }
+      return false;
+    });
     app_->model().SetModalRunner(this);
     app_->Start();
   }

@@ -137,9 +137,45 @@ bool ScriptFiles::MakeDirs(const std::string& dir) {
 // ---------------------------------------------------------------------------------------------
 // ScriptEditor
 
+bool ScriptEditor::Start(std::string_view) {
+  return Launch();
+}
+
 bool ScriptEditor::Launch() {
   if (missing_) return false;
   editors_.push_back(EditorRecord{newTitle_, true, {}});
+  documents_.emplace_back();
+  return true;
+}
+
+bool ScriptEditor::Activate(std::string_view title) {
+  // The window whose title equals it, else one whose title begins with it; among editors of
+  // the same title the one started last.
+  for (bool prefix : {false, true}) {
+    for (int i = static_cast<int>(editors_.size()) - 1; i >= 0; --i) {
+      const EditorRecord& e = editors_[static_cast<std::size_t>(i)];
+      if (e.open && (prefix ? e.title.starts_with(title) : e.title == title)) {
+        active_ = i;
+        return true;
+      }
+    }
+    if (ownWindow_ && ownWindow_(title, prefix)) {
+      active_ = -1;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ScriptEditor::Send(std::string_view keys) {
+  const std::optional<std::vector<keys::Stroke>> strokes = keys::Parse(keys);
+  if (!strokes) return false;
+  if (active_ < 0) return true;  // the program's own window: nothing to type into
+  EditorRecord& record = editors_[static_cast<std::size_t>(active_)];
+  if (!record.open) return false;
+  keys::Document& document = documents_[static_cast<std::size_t>(active_)];
+  document.Apply(*strokes);
+  record.text = document.Text();
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "platform/disk_files.h"
 #include "platform/ports.h"
+#include "report/keystrokes.h"
 
 namespace kestrane::script {
 
@@ -118,11 +120,23 @@ struct EditorRecord {
   std::string text;  // the document, lines joined by "\n"
 };
 
-// The text editors that the program starts, one record each, oldest first.
-class ScriptEditor {
+// The text editors that the program starts, one record each, oldest first. Each holds a
+// document that the keys sent to it edit as a plain text editor does. The program's own
+// windows can be activated too (by their captions); keys sent to them type nothing.
+class ScriptEditor final : public Editor {
  public:
+  // `ownWindow` tells whether one of the program's own windows has the title (exactly, or
+  // beginning with it when `prefix`).
+  using OwnWindow = std::function<bool(std::string_view title, bool prefix)>;
+  void SetOwnWindows(OwnWindow ownWindow) { ownWindow_ = std::move(ownWindow); }
+
   void SetMissing(bool missing) { missing_ = missing; }
   void SetNewTitle(std::string title) { newTitle_ = std::move(title); }
+
+  // Editor
+  bool Start(std::string_view command) override;
+  bool Activate(std::string_view title) override;
+  bool Send(std::string_view keys) override;
 
   // Starts an editor with an empty document and the title of a new one; false when the editor
   // command cannot be started.
@@ -137,6 +151,11 @@ class ScriptEditor {
   bool missing_ = false;
   std::string newTitle_ = "Untitled - Notepad";
   std::vector<EditorRecord> editors_;
+  std::vector<keys::Document> documents_;
+  // The active window: an editor by its index, or -1 for one of the program's own windows or
+  // none.
+  int active_ = -1;
+  OwnWindow ownWindow_;
 };
 
 }  // namespace kestrane::script

@@ -113,7 +113,8 @@ class CalculatorFixture {
     dialogs_ = std::make_unique<SpyDialogs>();
     system_ = std::make_unique<QtSystem>(programDir, userDir);
     files_ = std::make_unique<DiskFiles>();
-    platform_ = std::make_unique<Platform>(Platform{*dialogs_, *system_, *files_});
+    editor_ = std::make_unique<script::ScriptEditor>();
+    platform_ = std::make_unique<Platform>(Platform{*dialogs_, *system_, *files_, *editor_});
 
     ConfigRecord record = InitialConfigRecord();
     record.Country = "NEC";
@@ -150,6 +151,7 @@ class CalculatorFixture {
     binding_.reset();
     app_.reset();
     platform_.reset();
+    editor_.reset();
     files_.reset();
     system_.reset();
     dialogs_.reset();
@@ -176,6 +178,7 @@ class CalculatorFixture {
   std::unique_ptr<SpyDialogs> dialogs_;
   std::unique_ptr<QtSystem> system_;
   std::unique_ptr<DiskFiles> files_;
+  std::unique_ptr<script::ScriptEditor> editor_;  // the simulated editor of kestrane-script
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<KestraneApp> app_;
   std::unique_ptr<FormBinding> binding_;

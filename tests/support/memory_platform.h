@@ -18,7 +18,7 @@ struct RecordedMessage {
   std::string title;
 };
 
-class MemoryPlatform final : public Dialogs, public System, public Files {
+class MemoryPlatform final : public Dialogs, public System, public Files, public Editor {
  public:
   // Dialogs
   void MessageBox(std::string_view text, int style, std::string_view title) override {
@@ -55,7 +55,15 @@ class MemoryPlatform final : public Dialogs, public System, public Files {
   bool MakeDirs(const std::string& dir) override { return readOnly.count(dir) == 0; }
   std::string_view Separator() override { return "/"; }
 
-  Platform platform() { return Platform{*this, *this, *this}; }
+  // Editor: every window can be activated; keys are checked and counted.
+  bool Start(std::string_view) override { return !editorMissing; }
+  bool Activate(std::string_view) override { return true; }
+  bool Send(std::string_view keys) override {
+    sent.emplace_back(keys);
+    return true;
+  }
+
+  Platform platform() { return Platform{*this, *this, *this, *this}; }
 
   std::vector<RecordedMessage> messages;
   std::deque<std::string> answers;
@@ -66,6 +74,8 @@ class MemoryPlatform final : public Dialogs, public System, public Files {
   std::string userDir = "/home/user/.config/kestrane";
   std::map<std::string, std::string> files;
   std::map<std::string, bool> readOnly;
+  bool editorMissing = false;
+  std::vector<std::string> sent;
 };
 
 }  // namespace kestrane::testing

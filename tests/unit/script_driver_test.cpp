@@ -445,7 +445,7 @@ TEST_F(ScriptDriverFolders, CalculatorFailuresStopWithStatus3) {
     std::optional<FailingDialogs> failing;
     const Outcome got = RunText(c.script, [&](const Platform& standIns) {
       failing.emplace(standIns.dialogs);
-      return Platform{*failing, standIns.system, standIns.files};
+      return Platform{*failing, standIns.system, standIns.files, standIns.editor};
     });
     EXPECT_EQ(got.status, kCalculatorFailed) << c.name;
     EXPECT_EQ(got.out, c.out) << c.name;

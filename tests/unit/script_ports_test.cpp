@@ -99,6 +99,41 @@ TEST(ScriptPortsEditor, LaunchCloseRename) {
   EXPECT_EQ(editor.editors().size(), 2u);
 }
 
+TEST(ScriptPortsEditor, ActivationByTitleAndKeysIntoTheActiveDocument) {
+  ScriptEditor editor;
+  editor.SetOwnWindows([](std::string_view title, bool prefix) {
+    const std::string_view caption = "Kestrane - calculator";
+    return prefix ? caption.starts_with(title) : caption == title;
+  });
+  EXPECT_FALSE(editor.Activate("Untitled - Notepad"));  // nothing started
+  ASSERT_TRUE(editor.Start("notepad"));
+  EXPECT_FALSE(editor.Activate("Notepad - (Untitled)"));
+  EXPECT_TRUE(editor.Activate("Untitled - Notepad"));
+  EXPECT_TRUE(editor.Send("^{END}ab{ENTER}c{BS}d"));
+  EXPECT_FALSE(editor.Send("{NOPE}"));  // malformed: nothing typed
+  EXPECT_EQ(editor.editors()[0].text, "ab
+d");
+
+  // A title that begins with the one asked for, when none equals it.
+  editor.RenameLast("Untitled - Notepad *");
+  EXPECT_TRUE(editor.Activate("Untitled"));
+  EXPECT_TRUE(editor.Send("e"));
+  EXPECT_EQ(editor.editors()[0].text, "ab
+de");
+
+  // The program's own window takes keys without typing them anywhere.
+  EXPECT_TRUE(editor.Activate("Kestrane"));
+  EXPECT_TRUE(editor.Send("zzz"));
+  EXPECT_EQ(editor.editors()[0].text, "ab
+de");
+
+  // A closed editor can be activated no more, and keys for it are not delivered.
+  EXPECT_TRUE(editor.Activate("Untitled - Notepad *"));
+  editor.CloseLast();
+  EXPECT_FALSE(editor.Send("x"));
+  EXPECT_FALSE(editor.Activate("Untitled"));
+}
+
 TEST(ScriptPortsTempDir, CreatedFreshAndRemovedWithItsContent) {
   fs::path kept;
   {
