@@ -111,21 +111,18 @@ TEST(ScriptPortsEditor, ActivationByTitleAndKeysIntoTheActiveDocument) {
   EXPECT_TRUE(editor.Activate("Untitled - Notepad"));
   EXPECT_TRUE(editor.Send("^{END}ab{ENTER}c{BS}d"));
   EXPECT_FALSE(editor.Send("{NOPE}"));  // malformed: nothing typed
-  EXPECT_EQ(editor.editors()[0].text, "ab
-d");
+  EXPECT_EQ(editor.editors()[0].text, "ab\nd");
 
   // A title that begins with the one asked for, when none equals it.
   editor.RenameLast("Untitled - Notepad *");
   EXPECT_TRUE(editor.Activate("Untitled"));
   EXPECT_TRUE(editor.Send("e"));
-  EXPECT_EQ(editor.editors()[0].text, "ab
-de");
+  EXPECT_EQ(editor.editors()[0].text, "ab\nde");
 
   // The program's own window takes keys without typing them anywhere.
   EXPECT_TRUE(editor.Activate("Kestrane"));
   EXPECT_TRUE(editor.Send("zzz"));
-  EXPECT_EQ(editor.editors()[0].text, "ab
-de");
+  EXPECT_EQ(editor.editors()[0].text, "ab\nde");
 
   // A closed editor can be activated no more, and keys for it are not delivered.
   EXPECT_TRUE(editor.Activate("Untitled - Notepad *"));
