@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/config_file.h"
 #include "platform/form_model.h"
@@ -161,6 +162,33 @@ class ConfigurationDialog {
   NumberOrText CfgHours;
   NumberOrText CfgDays;
   float CfgCost = 0;
+};
+
+// "Paste to Notepad": the report of the calculation typed into the text editor, one feeder
+// block a press, with the header of a new document, the prompts, the counters and warnings,
+// and a new document when the old one cannot be reached.
+class ReportPaste {
+ public:
+  explicit ReportPaste(Calculator& w);
+
+  void PasteToEditor();
+  // Fills ReportBody from the state and the window's texts.
+  void ComposeReport();
+
+ private:
+  // Starts the editor and types a header into its new document, retrying the activation
+  // (and switching to the other title of a new document) while its window comes up. False
+  // when the editor cannot be started or reached; the start failure has then been shown.
+  bool NewDocument(const std::vector<std::string>& header);
+  // The block's activation and batches; false at the first failure.
+  bool TypeBlock();
+  void AskJobName();
+  void StartFailure();
+  void ActivateCalculator();
+
+  Calculator& w_;
+  CalcState& s_;
+  Editor& editor_;
 };
 
 }  // namespace kestrane

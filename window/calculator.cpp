@@ -97,6 +97,7 @@ Calculator::Calculator(FormModel& model, Platform& platform)
   companions_ = std::make_unique<Companions>(*this);
   energyTip_ = std::make_unique<EnergyTip>(*this);
   configuration_ = std::make_unique<ConfigurationDialog>(*this);
+  paste_ = std::make_unique<ReportPaste>(*this);
 }
 
 Calculator::~Calculator() = default;

@@ -23,6 +23,7 @@ class StatusHelp;
 class Companions;
 class EnergyTip;
 class ConfigurationDialog;
+class ReportPaste;
 
 class Calculator {
  public:
@@ -123,6 +124,7 @@ class Calculator {
   std::unique_ptr<Companions> companions_;
   std::unique_ptr<EnergyTip> energyTip_;
   std::unique_ptr<ConfigurationDialog> configuration_;
+  std::unique_ptr<ReportPaste> paste_;
 
   // Scratch texts reused by every recompute, so that a tick allocates nothing.
   std::string scratch_;
