@@ -15,6 +15,7 @@ namespace kestrane {
 std::unique_ptr<QObject> MakeCalculatorWindowTest();
 std::unique_ptr<QObject> MakeWindowPartsTest();
 std::unique_ptr<QObject> MakeEnergyConfigTest();
+std::unique_ptr<QObject> MakeReportPasteTest();
 }  // namespace kestrane
 
 int main(int argc, char** argv) {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
       {"CalculatorWindowTest", &kestrane::MakeCalculatorWindowTest},
       {"WindowPartsTest", &kestrane::MakeWindowPartsTest},
       {"EnergyConfigTest", &kestrane::MakeEnergyConfigTest},
+      {"ReportPasteTest", &kestrane::MakeReportPasteTest},
   };
 
   std::vector<char*> args(argv, argv + argc);

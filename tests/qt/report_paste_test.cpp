@@ -1,0 +1,97 @@
+// "Paste to Notepad" through the real widgets, with kestrane-script's simulated editor behind
+// the editor port: the real input boxes ask the job and feeder names, the block is typed into
+// the editor's document, and the feeder box is shown with the name selected.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "tests/qt/calculator_fixture.h"
+
+namespace kestrane {
+
+class ReportPasteTest : public QObject, protected CalculatorFixture {
+  Q_OBJECT
+
+ private slots:
+  void init() { SetUp(); }
+  void cleanup() { TearDown(); }
+
+  void pasteAsksTheNamesAndTypesTheBlock();
+  void missingEditorDisablesTheButton();
+
+ private:
+  // Answers the next input box with `answer` (its OK button), and remembers its title.
+  void Answer(QString answer, QStringList& titles) {
+    OnNextModal([this, answer, &titles](QWidget* modal) {
+      auto* prompt = qobject_cast<QInputDialog*>(modal);
+      QVERIFY(prompt != nullptr);
+      titles << prompt->windowTitle();
+      prompt->setTextValue(answer);
+      prompt->accept();
+      // The feeder name is asked right after the job name, in a box of its own.
+      if (titles.size() == 1) Answer(QStringLiteral("F(1)+2"), titles);
+    });
+  }
+};
+
+void ReportPasteTest::pasteAsksTheNamesAndTypesTheBlock() {
+  QVERIFY(binding_->TimerTick());
+  QVERIFY(!Find<QGroupBox>("FeedNoLabel")->isVisible());
+  QStringList titles;
+  Answer(QStringLiteral("Job ^{END}"), titles);
+  QTest::mouseClick(Find<QPushButton>("CmdPrint"), Qt::LeftButton);
+  QCOMPARE(titles,
+           (QStringList{QStringLiteral("Job Name ?"), QStringLiteral("Feeder name or number ?")}));
+
+  QCOMPARE(editor_->editors().size(), std::size_t{1});
+  const std::string& document = editor_->editors()[0].text;
+  QVERIFY(document.starts_with("\nVoltage Drop Calculations for Job ^{END}\nDate: "));
+  QVERIFY(document.find("\nFeeder - F(1)+2\nVoltage = 208 V, 3 Phase, I = 10.0 Ampers, PF = 1, ") !=
+          std::string::npos);
+  QVERIFY(document.ends_with(std::string(66, '-') + "\n"));
+
+  // The feeder controls are shown, the caption tells the document, the name is selected.
+  QVERIFY(Find<QGroupBox>("FeedNoLabel")->isVisible());
+  QCOMPARE(Find<QPushButton>("CmdPrint")->text(), QStringLiteral("Paste to Notepad-Untitled"));
+  auto* feedNo = Find<QLineEdit>("FeedNo");
+  QTRY_VERIFY(feedNo->hasFocus());
+  QCOMPARE(feedNo->text(), QStringLiteral("F(1)+2"));
+  QCOMPARE(feedNo->selectedText(), QStringLiteral("F(1)+2"));
+  QCOMPARE(app_->state().FeederCount, 1);
+  QCOMPARE(app_->state().EditorTitle1, std::string("Untitled - Notepad"));
+}
+
+void ReportPasteTest::missingEditorDisablesTheButton() {
+  editor_->SetMissing(true);
+  QStringList titles;
+  OnNextModal([this, &titles](QWidget* modal) {
+    titles << modal->windowTitle();
+    qobject_cast<QDialog*>(modal)->accept();  // the job name; then the start failure's box
+    OnNextModal([&titles](QWidget* box) {
+      titles << box->windowTitle();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+  });
+  QTest::mouseClick(Find<QPushButton>("CmdPrint"), Qt::LeftButton);
+  QCOMPARE(titles, (QStringList{QStringLiteral("Job Name ?"), QStringLiteral("Kestrane")}));
+  QCOMPARE(dialogs_->messages.size(), std::size_t{1});
+  QVERIFY(dialogs_->messages[0].starts_with("An unexpected error occurred"));
+  auto* button = Find<QPushButton>("CmdPrint");
+  QVERIFY(!button->isEnabled());
+  QCOMPARE(button->text(), QStringLiteral("Paste to Notepad"));
+  QCOMPARE(button->height(), Px(615));
+  QVERIFY(!Find<QGroupBox>("FeedNoLabel")->isVisible());
+}
+
+std::unique_ptr<QObject> MakeReportPasteTest() {
+  return std::make_unique<ReportPasteTest>();
+}
+
+}  // namespace kestrane
+
+#include "report_paste_test.moc"
