@@ -21,6 +21,14 @@ constexpr double kPowerLimit = 1000000000000;  // a power strictly greater is ou
 constexpr double kPowerPutBack = 999999999999;
 constexpr double kCurrentPutBack = 99999999;
 
+// A window position in twips that the window system can hold, whatever the screen size a port
+// reported (0, negative, huge or not a number).
+int Twips(double value) {
+  constexpr double kLimit = 1 << 30;
+  if (!(value == value)) return 0;
+  return static_cast<int>(std::clamp(value, -kLimit, kLimit));
+}
+
 // Small table indices kept inside their ranges whatever the record holds.
 int Index(const Number& n, int last) {
   const double v = Val(n);
@@ -179,8 +187,8 @@ void Calculator::StartUp() {
   // Centred across the screen and a third of the way down the free height; a window larger
   // than the screen gets a negative position.
   const ScreenSize screen = p_.system.Screen();
-  dizav_.Move(static_cast<int>(IntegerDivide(screen.width - dizav_.width(), 2)),
-              static_cast<int>(IntegerDivide(screen.height - dizav_.height(), 3)));
+  dizav_.Move(Twips(IntegerDivide(screen.width - dizav_.width(), 2)),
+              Twips(IntegerDivide(screen.height - dizav_.height(), 3)));
 
   ComWS_.ClearItems();
   for (std::string_view size : WireSizeList) ComWS_.AddItem(size);
@@ -210,7 +218,7 @@ void Calculator::CenterOnCalculator(Form& form, double width, double height) {
   } else if (top >= screen.height - height) {
     top = screen.height - height;
   }
-  form.Move(static_cast<int>(NearestInteger(left)), static_cast<int>(NearestInteger(top)));
+  form.Move(Twips(NearestInteger(left)), Twips(NearestInteger(top)));
 }
 
 void Calculator::OutOfRange(std::string_view text) {

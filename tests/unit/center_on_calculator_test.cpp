@@ -1,6 +1,8 @@
 // Placing a companion window over the calculator, kept on the screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/support/memory_platform.h"
 #include "window/calculator.h"
 #include "window/kestrane_app.h"
@@ -43,6 +45,28 @@ TEST(CenterOnCalculator, CentresAndKeepsOnScreen) {
     app.calculator().CenterOnCalculator(about, c.width, c.height);
     EXPECT_EQ(about.left(), c.left);
     EXPECT_EQ(about.top(), c.top);
+  }
+}
+
+// Whatever screen a port reports, the places stay numbers the window system can hold.
+TEST(CenterOnCalculator, AbsurdScreensGivePlacesInRange) {
+  const double kHuge = 1e308;
+  const ScreenSize screens[] = {{0, 0}, {-kHuge, -kHuge}, {kHuge, kHuge}, {-1, 5}, {0.0 / 0.0, 1}};
+  for (const ScreenSize& screen : screens) {
+    testing::MemoryPlatform memory;
+    memory.screen = screen;
+    memory.files["/prog/KT32.ini"] = "\"CEC\",0,24,7,.1\r\n";
+    Platform platform = memory.platform();
+    KestraneApp app(platform);
+    app.Start();
+    Form& dizav = app.model()["Dizav"];
+    EXPECT_LE(std::abs(static_cast<double>(dizav.left())), 1 << 30);
+    EXPECT_LE(std::abs(static_cast<double>(dizav.top())), 1 << 30);
+    Form& about = app.model()["About"];
+    about.Load();
+    app.calculator().CenterOnCalculator(about, 4710, 2835);
+    EXPECT_LE(std::abs(static_cast<double>(about.left())), 1 << 30);
+    EXPECT_LE(std::abs(static_cast<double>(about.top())), 1 << 30);
   }
 }
 
