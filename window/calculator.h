@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,9 @@ class Calculator {
   void EndMotorMode();
   void RebuildMotorList();
   void ShowAmpacityNote();
+  // Reads the configuration file at Myfilename (or the one an installed program ships, while
+  // the user has none); nothing when it is missing or not valid.
+  std::optional<ConfigRecord> ReadConfiguration();
   // Writes the configuration file at Myfilename, or in the user's own folder when that cannot
   // be written (Mypathname and Myfilename then name it); false when neither can be.
   bool WriteConfiguration(const ConfigRecord& record);

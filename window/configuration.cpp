@@ -27,6 +27,18 @@ std::string ConfigurationDir(Platform& p) {
 
 }  // namespace
 
+std::optional<ConfigRecord> Calculator::ReadConfiguration() {
+  // An installed program ships its initial configuration beside its data
+  // (<prefix>/share/kestrane/KT32.ini): it stands in for the user's own file until the user
+  // saves one, so that a fresh install starts without a restore.
+  Files& files = p_.files;
+  const std::string sep(files.Separator());
+  const std::string shipped = p_.system.ProgramDir() + sep + ".." + sep + "share" + sep +
+                              "kestrane" + sep + std::string(kFileName);
+  if (!files.Exists(s_.Myfilename) && files.Exists(shipped)) return ReadConfigFile(files, shipped);
+  return ReadConfigFile(files, s_.Myfilename);
+}
+
 void Calculator::LoadConfiguration() {
   Files& files = p_.files;
   const std::string sep(files.Separator());
@@ -34,7 +46,7 @@ void Calculator::LoadConfiguration() {
   s_.Mypathname = dir;
   s_.Myfilename = dir + sep + std::string(kFileName);
 
-  if (std::optional<ConfigRecord> record = ReadConfigFile(files, s_.Myfilename)) {
+  if (std::optional<ConfigRecord> record = ReadConfiguration()) {
     s_.Country = record->Country;
     s_.metric = record->metric;
     s_.HDAY = record->HDAY;

@@ -62,10 +62,9 @@ void ConfigurationDialog::Open() {
 
 void ConfigurationDialog::Load() {
   w_.CenterOnCalculator(dialog_, dialog_.design().width, dialog_.design().height);
-  const CalcState& s = w_.state();
   int corrections = 0;
   // A file that cannot be read now (deleted or damaged since the start) shows the defaults.
-  std::optional<ConfigRecord> read = ReadConfigFile(w_.platform().files, s.Myfilename);
+  std::optional<ConfigRecord> read = w_.ReadConfiguration();
   if (!read) ++corrections;
   const ConfigRecord record = read ? *read : InitialConfigRecord();
   CfgCode = record.Country;

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Builds the .deb, installs it, and starts the installed program on a private X server: its
+# window comes up with no restore message for a fresh user, and a reinstall keeps the user's
+# saved settings. Needs root (it installs the package) and Xvfb; exits 77 (skipped) without.
+# Usage: deb_install.sh BUILD_DIR
+set -euo pipefail
+build="$1"
+if [ "$(id -u)" -ne 0 ]; then echo "skipped: installing a package needs root"; exit 77; fi
+for tool in Xvfb xwininfo xdpyinfo dpkg cpack; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  dpkg -r kestrane >/dev/null 2>&1 || true
+  rm -rf "$work" "$runtime"
+}
+trap cleanup EXIT
+
+(cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null)
+deb=$(ls "$work"/deb/kestrane_*.deb)
+DEBIAN_FRONTEND=noninteractive dpkg -i "$deb" >/dev/null
+for f in /usr/bin/kestrane /usr/share/applications/kestrane.desktop \
+         /usr/share/icons/hicolor/scalable/apps/kestrane.svg \
+         /usr/share/icons/hicolor/48x48/apps/kestrane.png /usr/share/kestrane/KT32.ini; do
+  [ -e "$f" ] || { echo "not installed: $f"; exit 1; }
+done
+grep -q '^Exec=kestrane$' /usr/share/applications/kestrane.desktop
+grep -q '^Icon=kestrane$' /usr/share/applications/kestrane.desktop
+
+for n in $(seq 70 89); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+caption="Kestrane - Three Conductors in Cable or Conduit  - AC - 60Hz"
+home="$work/home"
+mkdir -p "$home"
+# Starts the installed program as a user with this home and waits for its window; fails on a
+# restore message.
+start_installed() {
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" DISPLAY=$display XDG_RUNTIME_DIR=$runtime \
+    QT_QPA_PLATFORM=xcb /usr/bin/kestrane >/dev/null 2>&1 &
+  app=$!
+  for _ in $(seq 100); do
+    tree=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null || true)
+    if grep -qF "\"Invalid Initialization file\"" <<<"$tree"; then
+      echo "a restore message at the start"; exit 1
+    fi
+    if grep -qF "\"$caption\"" <<<"$tree"; then
+      sleep 0.5
+      if DISPLAY=$display xwininfo -root -tree | grep -qF "Invalid Initialization file"; then
+        echo "a restore message at the start"; exit 1
+      fi
+      kill "$app"; wait "$app" 2>/dev/null || true; app=""
+      return 0
+    fi
+    kill -0 "$app" 2>/dev/null || { echo "the installed program exited"; exit 1; }
+    sleep 0.1
+  done
+  echo "no calculator window within 10 s"; exit 1
+}
+
+start_installed
+echo "fresh start: window up, no restore message"
+[ ! -e "$home/.config/kestrane/KT32.ini" ] || { echo "a file was written at a fresh start"; exit 1; }
+
+# Settings the user saved, then a reinstall (an upgrade writes the package's files again).
+printf '"NEC",0,"8","5",.12\r\n' > "$work/saved.ini"
+mkdir -p "$home/.config/kestrane"
+cp "$work/saved.ini" "$home/.config/kestrane/KT32.ini"
+DEBIAN_FRONTEND=noninteractive dpkg -i "$deb" >/dev/null
+start_installed
+cmp -s "$work/saved.ini" "$home/.config/kestrane/KT32.ini" || { echo "the user's settings changed"; exit 1; }
+echo "after a reinstall: window up, the user's settings kept"
