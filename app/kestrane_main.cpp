@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   kestrane::FormBinding binding(calculator.model());
   dialogs.SetBeforeModal([&binding] { binding.Sync(); });
   binding.SetOnMainClosed([] { QCoreApplication::quit(); });
+  binding.PaceTicks([&calculator] { return kestrane::StateFingerprint(calculator.state()); });
   binding.Start();
 
   calculator.Start();

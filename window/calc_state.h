@@ -98,6 +98,10 @@ struct CalcState {
 // A field's value as it is shown: empty (null), a number, or a text.
 using StateValue = std::variant<std::monostate, double, std::string>;
 
+// A hash of every field's value, made without allocating: equal records give equal prints, and
+// any change of a field changes it (but for hash collisions).
+std::uint64_t StateFingerprint(const CalcState& state);
+
 // Every field by its name, in declaration order.
 std::vector<std::pair<std::string_view, StateValue>> DescribeState(const CalcState& state);
 

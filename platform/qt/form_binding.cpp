@@ -250,11 +250,17 @@ void FormBinding::Start() {
   model_.SetModalRunner(this);
   forceFull_ = true;
   Sync();
+  clockWanted_ = true;
   clock_.start();
 }
 
 void FormBinding::StopClock() {
+  clockWanted_ = false;
   clock_.stop();
+}
+
+void FormBinding::PaceTicks(std::function<std::uint64_t()> fingerprint) {
+  pacer_ = std::make_unique<TickPacer>(model_, std::move(fingerprint));
 }
 
 QFont FormBinding::DesignFont(float pointSize, bool bold) {
@@ -640,6 +646,11 @@ void FormBinding::Connect(Bound& b) {
 void FormBinding::Forward(const std::function<void()>& event, bool full) {
   event();
   if (full) forceFull_ = true;
+  if (pacer_ && !mainClosed_) {
+    // The result of the input shows in the next frame, not at the next tick of the clock.
+    pacer_->AfterUserEvent();
+    if (clockWanted_ && !clock_.isActive()) clock_.start();
+  }
   Sync();
 }
 
@@ -860,8 +871,10 @@ void FormBinding::Hover(QWidget* widget, QMouseEvent* event) {
 // The mirror
 
 bool FormBinding::TimerTick() {
-  const bool ticked = model_.Tick();
+  const bool ticked = pacer_ ? pacer_->OnClock() : model_.Tick();
   Sync();
+  // Nothing changed: the next tick would repeat this one; rest until the user does something.
+  if (pacer_ && pacer_->paused()) clock_.stop();
   return ticked;
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/form_model.h"
+#include "platform/tick_pacer.h"
 
 class QComboBox;
 class QEventLoop;
@@ -43,6 +44,11 @@ class FormBinding final : public QObject, public ModalRunner {
   void Start();
   // Stops the clock (the binding keeps mirroring after events).
   void StopClock();
+  // Paced ticks: a tick at once after every user event, and the clock paused while ticks change
+  // nothing (see TickPacer). `fingerprint` sums up the state the model's properties do not show.
+  void PaceTicks(std::function<std::uint64_t()> fingerprint);
+  // True while the clock runs.
+  bool ClockRunning() const { return clock_.isActive(); }
 
   // Mirrors onto the widgets whatever changed in the model since the last time.
   void Sync();
@@ -101,6 +107,8 @@ class FormBinding final : public QObject, public ModalRunner {
   std::unordered_map<const QObject*, Bound*> controlOf_;
   std::unordered_map<const QObject*, BoundForm*> formOf_;
   QTimer clock_;
+  bool clockWanted_ = false;          // started and not stopped by StopClock
+  std::unique_ptr<TickPacer> pacer_;  // null: plain 50 ms ticks
   bool syncing_ = false;
   bool forceFull_ = true;
   std::uint64_t syncedRevision_ = ~std::uint64_t{0};

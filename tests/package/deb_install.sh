@@ -6,7 +6,7 @@
 set -euo pipefail
 build="$1"
 if [ "$(id -u)" -ne 0 ]; then echo "skipped: installing a package needs root"; exit 77; fi
-for tool in Xvfb xwininfo xdpyinfo dpkg cpack; do
+for tool in Xvfb xwininfo xdpyinfo apt-get cpack; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 
@@ -17,14 +17,19 @@ cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
-  dpkg -r kestrane >/dev/null 2>&1 || true
+  apt-get remove -y -o DPkg::Lock::Timeout=120 kestrane >/dev/null 2>&1 || true
   rm -rf "$work" "$runtime"
 }
 trap cleanup EXIT
 
 (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null)
 deb=$(ls "$work"/deb/kestrane_*.deb)
-DEBIAN_FRONTEND=noninteractive dpkg -i "$deb" >/dev/null
+# Installed as a user would, waiting for another package manager to finish first.
+install_package() {
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends --reinstall \
+    -o DPkg::Lock::Timeout=120 "$deb" </dev/null >/dev/null
+}
+install_package
 for f in /usr/bin/kestrane /usr/share/applications/kestrane.desktop \
          /usr/share/icons/hicolor/scalable/apps/kestrane.svg \
          /usr/share/icons/hicolor/48x48/apps/kestrane.png /usr/share/kestrane/KT32.ini; do
@@ -76,7 +81,7 @@ echo "fresh start: window up, no restore message"
 printf '"NEC",0,"8","5",.12\r\n' > "$work/saved.ini"
 mkdir -p "$home/.config/kestrane"
 cp "$work/saved.ini" "$home/.config/kestrane/KT32.ini"
-DEBIAN_FRONTEND=noninteractive dpkg -i "$deb" >/dev/null
+install_package
 start_installed
 cmp -s "$work/saved.ini" "$home/.config/kestrane/KT32.ini" || { echo "the user's settings changed"; exit 1; }
 echo "after a reinstall: window up, the user's settings kept"
