@@ -931,6 +931,7 @@ void FormBinding::SyncForm(BoundForm& bound, bool full) {
       bound.printed = form.printed();
       window->update();
     }
+    SyncAccessibility(bound);
     for (auto& b : bound.controls) {
       if (b->widget == nullptr) continue;
       const ControlKind kind = b->control->kind();
@@ -952,6 +953,35 @@ void FormBinding::SyncForm(BoundForm& bound, bool full) {
     if (wanted && !created) {
       window->raise();
       window->activateWindow();
+    }
+  }
+}
+
+void FormBinding::SyncAccessibility(BoundForm& bound) {
+  // What a screen reader says of a control: its own caption, with the caption of its frame as
+  // the description; a field, a list or a spin button without a caption is named by its frame
+  // ("Voltage (U) (Phase to Phase)", then the value "208").
+  for (auto& b : bound.controls) {
+    if (b->widget == nullptr) continue;
+    const Control& c = *b->control;
+    const bool valued = c.kind() == ControlKind::TextBox || c.kind() == ControlKind::ComboBox ||
+                        c.kind() == ControlKind::DropDownList;
+    const QString own = valued ? QString() : ToQString(c.caption()).trimmed();
+    const QString group =
+        c.container() != nullptr ? ToQString(c.container()->caption()).trimmed() : QString();
+    const QString name = own.isEmpty() ? group : own;
+    const QString description = own.isEmpty() ? QString() : group;
+    if (b->widget->accessibleName() != name) b->widget->setAccessibleName(name);
+    if (b->widget->accessibleDescription() != description) {
+      b->widget->setAccessibleDescription(description);
+    }
+    if (c.kind() == ControlKind::SpinButton) {
+      for (QToolButton* arrow : b->widget->findChildren<QToolButton*>()) {
+        const QString step = arrow->arrowType() == Qt::UpArrow ? QStringLiteral("Step up")
+                                                               : QStringLiteral("Step down");
+        if (arrow->accessibleName() != step) arrow->setAccessibleName(step);
+        if (arrow->accessibleDescription() != group) arrow->setAccessibleDescription(group);
+      }
     }
   }
 }

@@ -87,6 +87,7 @@ class FormBinding final : public QObject, public ModalRunner {
   void SyncForm(BoundForm& bound, bool full);
   void SyncControl(BoundForm& form, Bound& bound);
   void SyncGeometry(BoundForm& form, Bound& bound);
+  void SyncAccessibility(BoundForm& bound);
   void SyncFocus();
   void FinishModalLoops();
 

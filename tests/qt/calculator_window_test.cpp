@@ -1,7 +1,9 @@
 // The calculator's windows on Qt Widgets: the binding places every control from its twips,
 // forwards what the user does to the form model and mirrors the model back.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -50,6 +52,7 @@ class CalculatorWindowTest : public QObject, protected CalculatorFixture {
   void inputBoxGivesTheAnswerOrEmptyOnCancel();
   void filesAreReplacedWholeAndReadWithinACap();
   void systemPortTakesOverridesAndMeasuresTheScreenInTwips();
+  void controlsAreNamedForScreenReaders();
 };
 
 void CalculatorWindowTest::everyControlStandsWhereItsTwipsPutIt() {
@@ -570,6 +573,29 @@ void CalculatorWindowTest::systemPortTakesOverridesAndMeasuresTheScreenInTwips()
   QCOMPARE(size.height, screen->size().height() * 1440.0 / screen->logicalDotsPerInch());
   QCOMPARE(Q(system_->ShortDate()),
            QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+void CalculatorWindowTest::controlsAreNamedForScreenReaders() {
+  // A field is named by its frame and read with its value; an option by its caption, with its
+  // frame as the description; names follow captions the program changes.
+  auto* v = Find<QLineEdit>("V");
+  QAccessibleInterface* field = QAccessible::queryAccessibleInterface(v);
+  QVERIFY(field != nullptr);
+  QCOMPARE(field->text(QAccessible::Name), QStringLiteral("Voltage (U) (Phase to Phase)"));
+  QCOMPARE(field->text(QAccessible::Value), QStringLiteral("208"));
+  auto* option = Find<QRadioButton>("OptPF09");
+  QCOMPARE(option->accessibleName(), QStringLiteral("0.9"));
+  QCOMPARE(option->accessibleDescription(), QStringLiteral("Power Factor (PF)"));
+  auto* up = Find<QWidget>("VS")->findChild<QToolButton*>(QStringLiteral("SpinUp"));
+  QCOMPARE(up->accessibleName(), QStringLiteral("Step up"));
+  QCOMPARE(up->accessibleDescription(), QStringLiteral("Voltage (U) (Phase to Phase)"));
+  QCOMPARE(Find<QCheckBox>("Prompt")->accessibleName(), QStringLiteral("Prompt for feeder name"));
+
+  auto* single = Find<QRadioButton>("SPh");
+  QTest::mouseClick(single, Qt::LeftButton, {}, QPoint(8, single->height() / 2));
+  QCOMPARE(v->accessibleName(), QStringLiteral("Voltage (U)"));
+  QCOMPARE(QAccessible::queryAccessibleInterface(v)->text(QAccessible::Value),
+           QStringLiteral("120"));
 }
 
 std::unique_ptr<QObject> MakeCalculatorWindowTest() {
