@@ -7,15 +7,24 @@
 #include "platform/qt/qt_ports.h"
 #include "window/kestrane_app.h"
 
+#if KESTRANE_HAVE_X11
+#include "platform/x11/x11_editor.h"
+#endif
+
 namespace {
 
-// Until a desktop editor is wired in, pasting reports that the editor cannot be started.
+#if KESTRANE_HAVE_X11
+using DesktopEditor = kestrane::x11::X11Editor;
+#else
+// Where no desktop editor is built in, pasting reports that the editor cannot be started.
 class UnavailableEditor final : public kestrane::Editor {
  public:
   bool Start(std::string_view) override { return false; }
   bool Activate(std::string_view) override { return false; }
   bool Send(std::string_view) override { return false; }
 };
+using DesktopEditor = UnavailableEditor;
+#endif
 
 }  // namespace
 
@@ -31,7 +40,7 @@ int main(int argc, char** argv) {
   kestrane::QtDialogs dialogs;
   kestrane::QtSystem system;
   kestrane::DiskFiles files;
-  UnavailableEditor editor;
+  DesktopEditor editor;
   kestrane::Platform platform{dialogs, system, files, editor};
 
   kestrane::KestraneApp calculator(platform);
