@@ -55,8 +55,9 @@ bool IsList(const Control& c) {
 
 class Driver final : public ModalRunner {
  public:
-  Driver(std::istream& in, std::ostream& out, std::ostream& err, const PlatformWrapper& wrapper)
-      : in_(in),
+  Driver(const LineSource& source, std::ostream& out, std::ostream& err,
+         const PlatformWrapper& wrapper)
+      : source_(source),
         out_(out),
         err_(err),
         programDir_("kestrane-program-"),
@@ -74,10 +75,6 @@ class Driver final : public ModalRunner {
     while (!stopped_ && Step()) {
     }
     if (stopped_) return stopStatus_;
-    if (in_.bad()) {
-      err_ << "kestrane-script: cannot read the script\n" << std::flush;
-      return kScriptError;
-    }
     return failures_ > 0 ? kExpectFailed : kAllHeld;
   }
 
@@ -94,8 +91,9 @@ class Driver final : public ModalRunner {
  private:
   // Reads and runs the next line. False at the end of the script or when the line was wrong.
   bool Step() {
-    std::string line;
-    if (!std::getline(in_, line)) return false;
+    std::optional<std::string> next = source_(View());
+    if (!next) return false;
+    std::string line = std::move(*next);
     ++lineNumber_;
     if (lineNumber_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -113,6 +111,18 @@ class Driver final : public ModalRunner {
       return Stop(kCalculatorFailed, "the calculator failed: an unknown exception");
     }
     return true;
+  }
+
+  RunView View() const {
+    RunView view;
+    view.app = app_.get();
+    view.modalDepth = static_cast<int>(modal_.size());
+    view.modal = modal_.empty() ? nullptr : modal_.back();
+    view.dialogs = &dialogs_;
+    view.editor = &editor_;
+    view.programDir = programDir_.path().string();
+    view.userConfigDir = (userRoot_.path() / "kestrane").string();
+    return view;
   }
 
   // Reports the first error only: the rest of a handler that a stopped modal window returns to
@@ -525,7 +535,7 @@ class Driver final : public ModalRunner {
     return app_->Running() && form.loaded() && (modal_.empty() || modal_.back() == &form);
   }
 
-  std::istream& in_;
+  const LineSource& source_;
   std::ostream& out_;
   std::ostream& err_;
   int lineNumber_ = 0;
@@ -553,10 +563,26 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err) {
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err,
               const PlatformWrapper& wrapper) {
+  const LineSource lines = [&in](const RunView&) -> std::optional<std::string> {
+    std::string line;
+    if (!std::getline(in, line)) return std::nullopt;
+    return line;
+  };
+  const int status = RunScriptLines(lines, out, err, wrapper);
+  // A stream that broke off is an error of its own unless the run had stopped already.
+  if ((status == kAllHeld || status == kExpectFailed) && in.bad()) {
+    err << "kestrane-script: cannot read the script\n" << std::flush;
+    return kScriptError;
+  }
+  return status;
+}
+
+int RunScriptLines(const LineSource& source, std::ostream& out, std::ostream& err,
+                   const PlatformWrapper& wrapper) {
   // Each line's faults are reported with the line; this catches those outside every line (in
   // setting up or ending the run).
   try {
-    Driver driver(in, out, err, wrapper);
+    Driver driver(source, out, err, wrapper);
     return driver.Run();
   } catch (const std::exception& e) {
     err << "kestrane-script: the calculator failed: " << e.what() << '\n' << std::flush;

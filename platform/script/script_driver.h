@@ -4,10 +4,20 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 #include "platform/ports.h"
 
+namespace kestrane {
+class Form;
+class KestraneApp;
+}  // namespace kestrane
+
 namespace kestrane::script {
+
+class ScriptDialogs;
+class ScriptEditor;
 
 // Exit statuses of a run.
 inline constexpr int kAllHeld = 0;           // every expect held
@@ -27,5 +37,27 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err);
 using PlatformWrapper = std::function<Platform(const Platform& standIns)>;
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err,
               const PlatformWrapper& wrapper);
+
+// What the source of a run's lines sees before it gives the next line: the program as the
+// lines so far left it.
+struct RunView {
+  const KestraneApp* app = nullptr;  // null until the program starts
+  // Windows shown modally whose handlers wait for this line (events reach only the innermost).
+  int modalDepth = 0;
+  const Form* modal = nullptr;  // the innermost of them
+  const ScriptDialogs* dialogs = nullptr;
+  const ScriptEditor* editor = nullptr;
+  std::string programDir;     // the run's program directory
+  std::string userConfigDir;  // the per-user configuration folder (it may not exist yet)
+};
+
+// Gives the next line of a script (without its line end), or nothing at the end of the
+// script. It is asked before every line, also while a modal window waits for the user's
+// events inside a handler, and once more when the run's last line has run.
+using LineSource = std::function<std::optional<std::string>(const RunView& view)>;
+
+// Runs the lines that `source` gives, exactly as RunScript runs the lines of a stream.
+int RunScriptLines(const LineSource& source, std::ostream& out, std::ostream& err,
+                   const PlatformWrapper& wrapper = PlatformWrapper());
 
 }  // namespace kestrane::script

@@ -13,8 +13,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/form_model.h"
 #include "platform/script/script_ports.h"
+#include "window/kestrane_app.h"
 
 namespace kestrane::script {
 namespace {
@@ -351,6 +355,35 @@ TEST(ScriptDriverDump, OneLineOfJson) {
   }
   EXPECT_TRUE(got.out.ends_with(R"("configFile":"\"CEC\",1,24,7,.1\r\n"})"
                                 "\n"));
+}
+
+// Lines given one by one run as the same lines of a stream, and the source sees the program
+// between them: none before the start, the modal disclaimer while it waits inside the About
+// window's handler (up to the end of the script, once more inside it and once outside).
+TEST(ScriptDriverRuns, LinesFromASource) {
+  const std::vector<std::string> lines = {"config \"\\\"CEC\\\",1,24,7,.1\\r\\n\"", "type A \"5\"",
+                                          "click CmdAbout", "click About.Command2",
+                                          "expect state.LoadCurrent 5"};
+  std::vector<std::pair<bool, std::string>> seen;  // program started, innermost modal window
+  std::size_t at = 0;
+  const LineSource source = [&](const RunView& view) -> std::optional<std::string> {
+    seen.emplace_back(view.app != nullptr, view.modal ? std::string(view.modal->name()) : "");
+    EXPECT_EQ(view.modalDepth, view.modal ? 1 : 0);
+    EXPECT_TRUE(fs::is_directory(view.programDir));
+    if (at == lines.size()) return std::nullopt;
+    return lines[at++];
+  };
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunScriptLines(source, out, err), kAllHeld) << out.str();
+  std::string script;
+  for (const std::string& line : lines) script += line + "\n";
+  const Outcome streamed = RunText(script);
+  EXPECT_EQ(streamed.status, kAllHeld) << streamed.out;
+  const std::vector<std::pair<bool, std::string>> expected = {
+      {false, ""},     {false, ""},     {true, ""}, {true, ""},
+      {true, "Discl"}, {true, "Discl"}, {true, ""}};
+  EXPECT_EQ(seen, expected);
 }
 
 TEST(ScriptDriverRuns, UnreadableScript) {
