@@ -183,6 +183,7 @@ class Invariants {
   // Notes what the line about to run puts into the program.
   void Note(const Step& step) {
     if (!step.field.empty()) {
+      userWords_[step.field].insert(step.typed);
       // What the user types may be cut to the field's length, and the program copies it into
       // its record and report: the user's words are theirs wherever they show.
       for (std::string& w : NonFiniteWords(step.typed)) answerWords_.insert(w);
@@ -206,6 +207,13 @@ class Invariants {
     const FormModel& model = app.model();
     const CalcState& s = app.state();
 
+    // Words that fields the user typed into have held: the program copies them into its
+    // record, its report and its captions (pieces typed one after another may spell any word).
+    for (const auto& [field, typed] : userWords_) {
+      if (const Control* c = FindControl(model, field)) {
+        for (std::string& word : NonFiniteWords(c->text())) fieldWords_.insert(word);
+      }
+    }
     for (const auto& [name, value] : DescribeState(s)) {
       if (const double* number = std::get_if<double>(&value); number && !std::isfinite(*number))
         return Failure{"finite record", std::string(name) + " is not finite"};
@@ -268,7 +276,7 @@ class Invariants {
   // user typed it into, and no answer of the user, holds now.
   bool Shows(std::string_view text, const FormModel& model) const {
     for (const std::string& word : NonFiniteWords(text)) {
-      if (answerWords_.contains(word)) continue;
+      if (answerWords_.contains(word) || fieldWords_.contains(word)) continue;
       bool quoted = false;
       for (const auto& [field, words] : userWords_) {
         if (!words.contains(word)) continue;
@@ -297,12 +305,12 @@ class Invariants {
                            c->kind() == ControlKind::ComboBox ||
                            c->kind() == ControlKind::DropDownList;
         if (field) {
-          // The user's own words may stand in the field they were typed into, and answers
-          // where the program puts them.
-          const auto own = userWords_.find(NameOf(*c));
+          // A field the user typed into holds whatever the keys made of it (pieces typed one
+          // after another can spell any word); answers stand where the program puts them.
+          // Fields only the program wrote must show numbers.
+          if (userWords_.contains(NameOf(*c))) continue;
           for (const std::string& word : NonFiniteWords(c->text())) {
-            if (!answerWords_.contains(word) &&
-                (own == userWords_.end() || !own->second.contains(word)))
+            if (!answerWords_.contains(word))
               return Failure{"finite texts", NameOf(*c) + " holds " + Quote(c->text())};
           }
         } else if (Shows(c->caption(), model)) {
@@ -410,6 +418,7 @@ class Invariants {
 
   std::string initialConfig_;
   std::map<std::string, std::set<std::string>> userWords_;
+  std::set<std::string> fieldWords_;
   std::set<std::string> answerWords_;
   std::string lastLine_;
   std::uint64_t revision_ = ~std::uint64_t{0};
