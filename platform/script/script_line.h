@@ -25,6 +25,9 @@ struct SplitLineResult {
 // closing quote make the line malformed.
 SplitLineResult SplitLine(std::string_view line);
 
+// A text as a quoted word of a script line, with the escapes SplitLine reads back.
+std::string QuoteWord(std::string_view text);
+
 // The code points of a UTF-8 text; nothing when the text is not valid UTF-8.
 std::optional<std::u32string> DecodeUtf8(std::string_view text);
 

@@ -29,6 +29,7 @@
 
 #include "platform/script/json.h"
 #include "platform/script/script_driver.h"
+#include "platform/script/script_line.h"
 #include "platform/script/snapshot.h"
 #include "tests/qt/calculator_fixture.h"
 
@@ -75,34 +76,6 @@ struct SeenBox {
 
 QColor WindowTextColour() {
   return QApplication::palette().color(QPalette::Active, QPalette::WindowText);
-}
-
-// A text for a script line: quoted, with the escapes the script reader knows.
-std::string ScriptQuoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  out.push_back('"');
-  return out;
 }
 
 std::string ScriptNumber(double value) {
@@ -341,7 +314,7 @@ void WindowPartsTest::ExpectSameAsScript(std::string_view commands) {
   // What the window system still has to deliver (activations, focus) belongs to the end state.
   QTest::qWait(50);
   const ScreenSize screen = system_->Screen();
-  std::string text = "config " + ScriptQuoted(configBytes_) + "\n";
+  std::string text = "config " + script::QuoteWord(configBytes_) + "\n";
   text += "screen " + ScriptNumber(screen.width) + " " + ScriptNumber(screen.height) + "\n";
   text += "start\n";
   text.append(commands);

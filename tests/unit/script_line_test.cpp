@@ -179,4 +179,15 @@ TEST(ScriptLineNumbers, Numbers) {
 }
 
 }  // namespace
+TEST(ScriptLineQuoteWord, QuotedTextsReadBackAsThemselves) {
+  for (const char* text : {"", "plain", "two words", "a \"quote\"", "back\\slash",
+                           "line\nfeed\r\ttab", "#not a comment", "°½"}) {
+    const SplitLineResult split = SplitLine("answer " + QuoteWord(text));
+    ASSERT_TRUE(split.error.empty()) << text;
+    ASSERT_EQ(split.words.size(), 2u) << text;
+    EXPECT_TRUE(split.words[1].quoted);
+    EXPECT_EQ(split.words[1].text, text);
+  }
+}
+
 }  // namespace kestrane::script

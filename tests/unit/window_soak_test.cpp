@@ -27,6 +27,7 @@
 #include "config/config_file.h"
 #include "engine/number_text.h"
 #include "platform/script/script_driver.h"
+#include "platform/script/script_line.h"
 #include "platform/script/script_ports.h"
 #include "window/kestrane_app.h"
 
@@ -124,33 +125,6 @@ double HalfLastDigit(std::string_view text) {
   return 0.5 * std::pow(10.0, exponent - decimals);
 }
 
-// A text as a quoted word of a script line.
-std::string Quote(std::string_view text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    switch (ch) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out.push_back(ch);
-    }
-  }
-  return out + "\"";
-}
-
 std::string NameOf(const Control& c) {
   if (c.form().name() == "Dizav") return std::string(c.name());
   return std::string(c.form().name()) + "." + std::string(c.name());
@@ -219,7 +193,7 @@ class Invariants {
         return Failure{"finite record", std::string(name) + " is not finite"};
       if (const std::string* text = std::get_if<std::string>(&value)) {
         if (name != "JobName" && Shows(*text, model))
-          return Failure{"finite texts", std::string(name) + " holds " + Quote(*text)};
+          return Failure{"finite texts", std::string(name) + " holds " + script::QuoteWord(*text)};
       }
     }
 
@@ -311,14 +285,14 @@ class Invariants {
           if (userWords_.contains(NameOf(*c))) continue;
           for (const std::string& word : NonFiniteWords(c->text())) {
             if (!answerWords_.contains(word))
-              return Failure{"finite texts", NameOf(*c) + " holds " + Quote(c->text())};
+              return Failure{"finite texts", NameOf(*c) + " holds " + script::QuoteWord(c->text())};
           }
         } else if (Shows(c->caption(), model)) {
-          return Failure{"finite texts", NameOf(*c) + " shows " + Quote(c->caption())};
+          return Failure{"finite texts", NameOf(*c) + " shows " + script::QuoteWord(c->caption())};
         }
         for (const std::string& item : c->items()) {
           if (!NonFiniteWords(item).empty())
-            return Failure{"finite texts", NameOf(*c) + " lists " + Quote(item)};
+            return Failure{"finite texts", NameOf(*c) + " lists " + script::QuoteWord(item)};
         }
         for (const PrintedLine& line : form->printed()) {
           if (Shows(line.text, model))
@@ -341,13 +315,14 @@ class Invariants {
     for (; messagesSeen_ < messages.size(); ++messagesSeen_) {
       const script::MessageRecord& m = messages[messagesSeen_];
       if (Shows(m.text, model) || Shows(m.title, model))
-        return Failure{"finite texts", "a message says " + Quote(m.title + ": " + m.text)};
+        return Failure{"finite texts",
+                       "a message says " + script::QuoteWord(m.title + ": " + m.text)};
     }
     const auto& prompts = view.dialogs->prompts();
     for (; promptsSeen_ < prompts.size(); ++promptsSeen_) {
       const script::PromptRecord& p = prompts[promptsSeen_];
       if (Shows(p.message, model) || Shows(p.title, model))
-        return Failure{"finite texts", "a prompt says " + Quote(p.message)};
+        return Failure{"finite texts", "a prompt says " + script::QuoteWord(p.message)};
     }
     const auto& editors = view.editor->editors();
     if (!editors.empty() &&
@@ -355,7 +330,8 @@ class Invariants {
       editorsSeen_ = editors.size();
       reportSize_ = editors.back().text.size();
       if (Shows(editors.back().text, model))
-        return Failure{"finite texts", "the report reads " + Quote(editors.back().text)};
+        return Failure{"finite texts",
+                       "the report reads " + script::QuoteWord(editors.back().text)};
     }
     return std::nullopt;
   }
@@ -392,7 +368,7 @@ class Invariants {
       if (current != shown && !(std::abs(current - shown) <= rounding * (1 + 1e-9))) {
         std::ostringstream detail;
         detail.precision(17);
-        detail << "LoadCurrent " << current << " while A shows " << Quote(a);
+        detail << "LoadCurrent " << current << " while A shows " << script::QuoteWord(a);
         return Failure{"LoadCurrent is what A shows", detail.str()};
       }
     }
@@ -411,7 +387,8 @@ class Invariants {
       // must read back.
       if (bytes.str() == initialConfig_) continue;
       if (!ParseConfigText(bytes.str()))
-        return Failure{"configuration file reads back", path + " holds " + Quote(bytes.str())};
+        return Failure{"configuration file reads back",
+                       path + " holds " + script::QuoteWord(bytes.str())};
     }
     return std::nullopt;
   }
@@ -565,11 +542,11 @@ class Generator {
       };
       if (!OneIn(5)) {
         const std::string& bytes = kConfigs[Pick(std::size(kConfigs))];
-        setUp_.push_back(Step{"config " + Quote(bytes), "", bytes});
+        setUp_.push_back(Step{"config " + script::QuoteWord(bytes), "", bytes});
       }
       if (OneIn(8)) setUp_.push_back(Step{"readonly"});
       if (OneIn(10)) setUp_.push_back(Step{"editor missing"});
-      if (OneIn(10)) setUp_.push_back(Step{"editor title " + Quote("Notes")});
+      if (OneIn(10)) setUp_.push_back(Step{"editor title " + script::QuoteWord("Notes")});
       setUp_.push_back(Step{"start"});
     }
     Step step = setUp_.front();
@@ -647,7 +624,7 @@ class Generator {
         if (const Control* c = AnyOf(all, IsField)) {
           const std::string t = Text();
           const std::string verb = OneIn(2) ? "text " : "type ";
-          return Step{verb + NameOf(*c) + " " + Quote(t), NameOf(*c), t};
+          return Step{verb + NameOf(*c) + " " + script::QuoteWord(t), NameOf(*c), t};
         }
         break;
       case 4:
@@ -698,12 +675,13 @@ class Generator {
           pending_.push_back(Step{"click CmdPrint"});
           if (OneIn(4)) return Step{"cancel"};
           const std::string& job = kJobs[Pick(std::size(kJobs))];
-          return Step{"answer " + Quote(job), "", job};
+          return Step{"answer " + script::QuoteWord(job), "", job};
         }
         break;
       case 16:
         if (OneIn(2)) return Step{"editor close"};
-        return Step{"editor rename " + Quote(OneIn(2) ? "job.txt - Notepad" : "Untitled")};
+        return Step{"editor rename " +
+                    script::QuoteWord(OneIn(2) ? "job.txt - Notepad" : "Untitled")};
       case 17:
         if (view.modal == nullptr) {
           // The configuration dialog: opened, edited with good or bad values, saved or not.
@@ -713,7 +691,8 @@ class Generator {
           for (const char* field : {"EffCon.Text1", "EffCon.Text2", "EffCon.Text3"}) {
             if (OneIn(2)) continue;
             const std::string& v = kValues[Pick(std::size(kValues))];
-            pending_.push_back(Step{"text " + std::string(field) + " " + Quote(v), field, v});
+            pending_.push_back(
+                Step{"text " + std::string(field) + " " + script::QuoteWord(v), field, v});
           }
           if (OneIn(3)) pending_.push_back(Step{"click EffCon.NECcheck"});
           if (OneIn(3)) pending_.push_back(Step{"click EffCon.System"});
