@@ -47,11 +47,16 @@ int main(int argc, char** argv) {
   kestrane::FormBinding binding(calculator.model());
   dialogs.SetBeforeModal([&binding] { binding.Sync(); });
   binding.SetOnMainClosed([] { QCoreApplication::quit(); });
+#ifndef KESTRANE_PLAIN_TICKS  // the benchmark's comparison build keeps the plain 50 ms clock
   binding.PaceTicks([&calculator] { return kestrane::StateFingerprint(calculator.state()); });
+#endif
   binding.Start();
 
   calculator.Start();
   binding.Sync();
   if (!calculator.Running()) return 0;
+  // The first tick before the window's first paint: it opens on the results, not on the
+  // placeholders of the design.
+  binding.TimerTick();
   return QApplication::exec();
 }

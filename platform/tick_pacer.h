@@ -3,14 +3,73 @@
 // pauses after a tick that changed nothing at all (no property of the model, no field of the
 // state, no timer): the model is deterministic, so the next tick would repeat it exactly. The
 // next user event resumes it. kestrane-script keeps the plain 50 ms ticks.
+//
+// "Changed" is judged by the values, not by the model's revision: a tick may write a property
+// and then write it back (the drop in volts, then "-" when the percent drop is too high to
+// show), which counts two writes but leaves the model as it was.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/form_model.h"
 
 namespace kestrane {
+
+// A fingerprint of every property of every form and control of the model, and of the focus.
+inline std::uint64_t ModelFingerprint(const FormModel& model) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  auto bytes = [&hash](const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+  };
+  auto value = [&bytes](auto v) { bytes(&v, sizeof v); };
+  auto text = [&bytes, &value](const std::string& s) {
+    value(s.size());  // keeps "ab","c" apart from "a","bc"
+    bytes(s.data(), s.size());
+  };
+  for (const auto& form : model.forms()) {
+    value(form->loaded());
+    value(form->visible());
+    text(form->caption());
+    value(form->left());
+    value(form->top());
+    value(form->width());
+    value(form->height());
+    value(form->frontRequests());
+    value(form->printed().size());
+    for (const PrintedLine& line : form->printed()) {
+      text(line.text);
+      value(line.size);
+      value(line.bold);
+      value(line.color);
+    }
+    for (const auto& c : form->controls()) {
+      text(c->text());
+      text(c->caption());
+      value(c->color());
+      value(c->value());
+      value(c->visible());
+      value(c->enabled());
+      value(c->highlight());
+      value(c->selStart());
+      value(c->selLength());
+      value(c->left());
+      value(c->top());
+      value(c->width());
+      value(c->height());
+      value(c->items().size());
+      for (const std::string& item : c->items()) text(item);
+      value(c->listIndex());
+      value(c->timerEnabled());
+      value(c->interval());
+    }
+  }
+  value(model.focus());
+  return hash;
+}
 
 class TickPacer {
  public:
@@ -32,18 +91,29 @@ class TickPacer {
 
  private:
   bool Tick() {
-    const std::uint64_t revision = model_.revision();
+    const std::uint64_t shown = Shown();
     const std::uint64_t state = fingerprint_ ? fingerprint_() : 0;
     if (!model_.Tick()) return false;
     // Only a tick that changed nothing lets the clock rest; one that could not run (a box is
     // open) keeps it going.
-    paused_ = model_.revision() == revision && (fingerprint_ ? fingerprint_() : 0) == state;
+    paused_ = Shown() == shown && (fingerprint_ ? fingerprint_() : 0) == state;
     return true;
+  }
+
+  // The fingerprint of the model's properties, taken again only after a write.
+  std::uint64_t Shown() {
+    if (model_.revision() != shownRevision_) {
+      shown_ = ModelFingerprint(model_);
+      shownRevision_ = model_.revision();
+    }
+    return shown_;
   }
 
   FormModel& model_;
   std::function<std::uint64_t()> fingerprint_;
   bool paused_ = false;
+  std::uint64_t shownRevision_ = ~std::uint64_t{0};
+  std::uint64_t shown_ = 0;
 };
 
 }  // namespace kestrane

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -27,6 +28,7 @@
 
 #include "platform/qt/artwork.h"
 #include "platform/qt/qt_ports.h"
+#include "platform/qt/trace.h"
 
 namespace kestrane {
 
@@ -649,7 +651,10 @@ void FormBinding::Forward(const std::function<void()>& event, bool full) {
   if (pacer_ && !mainClosed_) {
     // The result of the input shows in the next frame, not at the next tick of the clock.
     pacer_->AfterUserEvent();
-    if (clockWanted_ && !clock_.isActive()) clock_.start();
+    if (clockWanted_ && !clock_.isActive()) {
+      clock_.start();
+      trace::Mark("clock", QStringLiteral("run"));
+    }
   }
   Sync();
 }
@@ -664,6 +669,18 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
   const auto controlIt = controlOf_.find(watched);
   Bound* bound = controlIt != controlOf_.end() ? controlIt->second : nullptr;
   auto* widget = static_cast<QWidget*>(watched);
+
+  if (trace::Enabled()) {
+    if (event->type() == QEvent::Paint) {
+      if (bound == nullptr && widget == form->window) trace::WindowPainted(*widget);
+      if (bound != nullptr && widget == bound->label) trace::LabelPainted(*bound->label);
+    } else if (event->type() == QEvent::KeyPress && bound != nullptr && widget == bound->widget) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const bool printable = key->text().size() == 1 && key->text().front().isPrint();
+      trace::Mark("key", widget->objectName(),
+                  printable ? key->text() : QKeySequence(key->key()).toString());
+    }
+  }
 
   switch (event->type()) {
     case QEvent::FocusIn: {
@@ -874,7 +891,10 @@ bool FormBinding::TimerTick() {
   const bool ticked = pacer_ ? pacer_->OnClock() : model_.Tick();
   Sync();
   // Nothing changed: the next tick would repeat this one; rest until the user does something.
-  if (pacer_ && pacer_->paused()) clock_.stop();
+  if (pacer_ && pacer_->paused() && clock_.isActive()) {
+    clock_.stop();
+    trace::Mark("clock", QStringLiteral("rest"));
+  }
   return ticked;
 }
 

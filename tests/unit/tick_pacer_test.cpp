@@ -127,6 +127,9 @@ TEST(TickPacer, PacedTicksReachTheSameCalculatorAsThePlainClock) {
       // the last input sets off ticks that go on changing things (the power put back, then the
       // current derived from it): the clock must not rest before they settle
       {{100, Text("A", "99999999")}, {150, Text("V", "480000")}},
+      // a drop too high to show in percent: every tick writes the drop in volts and then "-"
+      // over it, which leaves the window as it was, so the clock may rest
+      {{300, Text("V", "1")}, {1000, Text("L", "100")}, {1600, Type("A", "5")}},
   };
   for (std::size_t i = 0; i < scenarios.size(); ++i) {
     SCOPED_TRACE("scenario " + std::to_string(i));
