@@ -64,9 +64,11 @@ inline constexpr int kKeyLeft = 37;
 inline constexpr int kKeyUp = 38;
 inline constexpr int kKeyRight = 39;
 inline constexpr int kKeyDown = 40;
+inline constexpr int kKeyF1 = 112;
 // Character codes of the key-press event.
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeySpace = 32;
+inline constexpr int kKeyEscape = 27;
 
 // One event of a control or window. Several parts of the behaviour may listen to the same event;
 // each adds its handler with +=, and the handlers run in the order they were added. Nothing can

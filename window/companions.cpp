@@ -118,6 +118,22 @@ Companions::Companions(Calculator& w)
 
   // The phase-system picker opens from the caption of the phase frame.
   w["Frame3D13"].on.click += [this] { ShowPhasePicker(); };
+
+  // From the keyboard, F1 on a control of either frame opens its explanation.
+  const auto explainOnF1 = [this](std::string_view frameName, void (Companions::*show)()) {
+    const Control& frame = w_[frameName];
+    for (const auto& control : w_.window().controls()) {
+      for (const Control* c = control->container(); c != nullptr; c = c->container()) {
+        if (c != &frame) continue;
+        control->on.keyDown += [this, show](int key, int) {
+          if (key == kKeyF1) (this->*show)();
+        };
+        break;
+      }
+    }
+  };
+  explainOnF1("Frame3D13", &Companions::ShowPhasePicker);
+  explainOnF1("Frame3D14", &Companions::ShowAmpacityNote);
   phases_.on.load +=
       [this] { w_.CenterOnCalculator(phases_, phases_.design().width, phases_.design().height); };
   const auto choose = [this](std::string_view option) {
@@ -128,6 +144,27 @@ Companions::Companions(Calculator& w)
   };
   for (std::string_view element : kThreePhaseElements) phases_[element].on.click += choose("TPh");
   for (std::string_view element : kSinglePhaseElements) phases_[element].on.click += choose("SPh");
+  // The picker's keys: 3 or T for three-phase, 1 or S for single-phase, Esc closes it with
+  // no choice.
+  phases_.on.keyPress += [this, choose](int& key) {
+    switch (key) {
+      case '3':
+      case 'T':
+      case 't':
+        choose("TPh")();
+        break;
+      case '1':
+      case 'S':
+      case 's':
+        choose("SPh")();
+        break;
+      case kKeyEscape:
+        phases_.Unload();
+        break;
+      default:
+        break;
+    }
+  };
   for (const auto* elements : {&kThreePhaseElements, &kSinglePhaseElements}) {
     for (std::string_view element : *elements) {
       phases_[element].on.mouseMove +=

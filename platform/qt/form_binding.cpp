@@ -711,7 +711,7 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
         // Keys reach the window itself only when none of its controls holds the focus.
         if (widget != form->window || key->text().isEmpty()) return false;
         QWidget* focused = QApplication::focusWidget();
-        if (focused != nullptr && focused != widget) return false;
+        if (focused != nullptr && focused != widget && widget->isAncestorOf(focused)) return false;
         const QString text = key->text();
         Forward([this, form, text] {
           for (char32_t character : text.toUcs4()) {
@@ -721,6 +721,13 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (widget != bound->widget) return false;  // inner parts get keys from their control
+      if (key->key() == Qt::Key_F1) {
+        // Help on the control: the model opens its frame's explanation, if it has one.
+        Control& c = *bound->control;
+        const int shift = ShiftState(key->modifiers());
+        Forward([this, &c, shift] { model_.UserKeyDown(c, kKeyF1, shift); });
+        return true;
+      }
       switch (bound->control->kind()) {
         case ControlKind::TextBox:
         case ControlKind::ComboBox:

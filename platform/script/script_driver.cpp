@@ -272,17 +272,18 @@ class Driver final : public ModalRunner {
     Arity("key", args, 2);
     const Target target = TargetArg(args[0]);
     const Word& key = args[1];
-    if (!key.quoted && (key.text == "up" || key.text == "down")) {
+    if (!key.quoted && (key.text == "up" || key.text == "down" || key.text == "f1")) {
       if (target.control == nullptr) {
         throw ScriptError{"\"key " + key.text + "\" needs a control, not the window " +
                           Quoted(target.form->name())};
       }
-      if (Live(*target.form)) Model().UserKeyDown(*target.control, Arrow(key.text));
+      if (Live(*target.form)) Model().UserKeyDown(*target.control, KeyDownCode(key.text));
       return;
     }
-    const std::u32string characters = Characters(key.text);
+    const std::u32string characters =
+        !key.quoted && key.text == "escape" ? std::u32string(1, kKeyEscape) : Characters(key.text);
     if (characters.size() != 1) {
-      throw ScriptError{"a key is up, down or one character, not " + Quoted(key.text)};
+      throw ScriptError{"a key is up, down, f1, escape or one character, not " + Quoted(key.text)};
     }
     if (!Live(*target.form)) return;
     if (target.control == nullptr) {
@@ -468,7 +469,9 @@ class Driver final : public ModalRunner {
     return *decoded;
   }
 
-  static int Arrow(std::string_view key) { return key == "up" ? kKeyUp : kKeyDown; }
+  static int KeyDownCode(std::string_view key) {
+    return key == "up" ? kKeyUp : key == "down" ? kKeyDown : kKeyF1;
+  }
 
   static std::string NameOf(const Control& c) {
     std::string name(c.form().name());

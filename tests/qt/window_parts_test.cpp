@@ -142,6 +142,7 @@ class WindowPartsTest : public QObject, protected CalculatorFixture {
   // The phase-system picker.
   void systemCaptionOpensThePickerAndAChoiceClosesIt();
   void threePhasePictureKeepsThreePhase();
+  void helpKeyOpensBothExplanationsAndThePickerTakesKeys();
   // The status line.
   void pointerOverAControlWritesItsHint_data();
   void pointerOverAControlWritesItsHint();
@@ -939,6 +940,44 @@ void WindowPartsTest::threePhasePictureKeepsThreePhase() {
   QVERIFY(Find<QRadioButton>("TPh")->isChecked());
   QCOMPARE(Find<QLineEdit>("V")->text(), QStringLiteral("208"));
   QCOMPARE(app_->state().PhaseFactor.value_or(0), 1.73);
+}
+
+void WindowPartsTest::helpKeyOpensBothExplanationsAndThePickerTakesKeys() {
+  QVERIFY(Tick());
+  auto* threePhase = Find<QRadioButton>("TPh");
+  threePhase->setFocus();
+  QTRY_VERIFY(app_->model().focus() == &C("TPh"));
+  QTest::keyClick(threePhase, Qt::Key_F1);
+  QPointer<QWidget> picker = binding_->Window("Phases");
+  QVERIFY(picker != nullptr);
+  QVERIFY(picker->isVisible());
+
+  // The picker's window takes the keys: a key that is no choice leaves it open, 1 chooses.
+  QTest::keyClick(picker, Qt::Key_X);
+  QVERIFY(binding_->Window("Phases") != nullptr);
+  QTest::keyClick(picker, Qt::Key_1);
+  QVERIFY(binding_->Window("Phases") == nullptr);
+  QVERIFY(Find<QRadioButton>("SPh")->isChecked());
+  QCOMPARE(Find<QLineEdit>("V")->text(), QStringLiteral("120"));
+
+  // Esc closes it with no choice.
+  QTest::keyClick(Find<QRadioButton>("SPh"), Qt::Key_F1);
+  picker = binding_->Window("Phases");
+  QVERIFY(picker != nullptr);
+  QTest::keyClick(picker, Qt::Key_Escape);
+  QVERIFY(binding_->Window("Phases") == nullptr);
+  QVERIFY(Find<QRadioButton>("SPh")->isChecked());
+
+  // F1 on the code's button shows the ampacity note.
+  SeenBox note;
+  ExpectBox(note);
+  QTest::keyClick(Find<QPushButton>("NECCommd"), Qt::Key_F1);
+  QVERIFY(note.seen);
+  QCOMPARE(note.text, AmpacityNote(true));
+
+  ExpectSameAsScript(
+      "tick\nfocus TPh\nkey TPh f1\nkey Phases \"x\"\nkey Phases \"1\"\nkey SPh f1\n"
+      "key Phases escape\nkey NECCommd f1");
 }
 
 // ---------------------------------------------------------------------------------------------
