@@ -1026,6 +1026,11 @@ void FormBinding::SyncGeometry(BoundForm& form, Bound& b) {
                  c.width() > 0 ? std::max(1, TwipsToPixels(c.width())) : 0,
                  c.height() > 0 ? std::max(1, TwipsToPixels(c.height())) : 0);
   }
+  if (b.label != nullptr && b.label->wordWrap() && rect.width() > 0 && !b.label->text().isEmpty()) {
+    // A caption in a face taller than the design's would lose the bottom of its last line:
+    // the label grows to show it whole.
+    rect.setHeight(std::max(rect.height(), b.label->heightForWidth(rect.width())));
+  }
   if (b.widget->geometry() == rect) return;
   b.widget->setGeometry(rect);
   if (c.kind() == ControlKind::SpinButton) {
@@ -1059,7 +1064,10 @@ void FormBinding::SyncControl(BoundForm& form, Bound& b) {
     }
     case ControlKind::Label:
     case ControlKind::StatusPanel:
-      if (!SameText(b.label->text(), c.caption())) b.label->setText(ToQString(c.caption()));
+      if (!SameText(b.label->text(), c.caption())) {
+        b.label->setText(ToQString(c.caption()));
+        SyncGeometry(form, b);  // the height that shows the new caption whole
+      }
       SetColorRole(b.label, QPalette::WindowText, color);
       break;
     case ControlKind::Picture:  // shows its picture, not a caption

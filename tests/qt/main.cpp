@@ -16,6 +16,7 @@ std::unique_ptr<QObject> MakeCalculatorWindowTest();
 std::unique_ptr<QObject> MakeWindowPartsTest();
 std::unique_ptr<QObject> MakeEnergyConfigTest();
 std::unique_ptr<QObject> MakeReportPasteTest();
+std::unique_ptr<QObject> MakeCaptionsFitTest();
 }  // namespace kestrane
 
 int main(int argc, char** argv) {
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
       {"WindowPartsTest", &kestrane::MakeWindowPartsTest},
       {"EnergyConfigTest", &kestrane::MakeEnergyConfigTest},
       {"ReportPasteTest", &kestrane::MakeReportPasteTest},
+      {"CaptionsFitTest", &kestrane::MakeCaptionsFitTest},
   };
 
   std::vector<char*> args(argv, argv + argc);

@@ -1,0 +1,203 @@
+// Every caption the windows show fits its control, in the desktop program's look, at the scale
+// the test runs at (the suite runs it at 100 %, 150 % and 200 %): a label shows all its lines
+// with their descenders, a button, option or check box its whole text, a frame its title. The
+// windows are shown in states that give the longest captions.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QtTest>
+#include <memory>
+
+#include "tests/qt/calculator_fixture.h"
+
+namespace kestrane {
+namespace {
+
+// What is cut off in one widget, or an empty text.
+QString Cut(QWidget* widget) {
+  const QString name = widget->window()->objectName() + QLatin1Char('.') + widget->objectName();
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    if (label->text().isEmpty() || !label->pixmap().isNull()) return {};
+    const QRect room = label->contentsRect();
+    const int flags = label->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+    const QRect needed =
+        label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), flags, label->text());
+    if (needed.width() <= room.width() && needed.height() <= room.height()) return {};
+    return QStringLiteral("%1 \"%2\" needs %3x%4 px, has %5x%6")
+        .arg(name, label->text())
+        .arg(needed.width())
+        .arg(needed.height())
+        .arg(room.width())
+        .arg(room.height());
+  }
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    if (button->text().isEmpty()) return {};
+    const QStyle* style = button->style();
+    int needed = button->fontMetrics().horizontalAdvance(button->text());
+    if (qobject_cast<QRadioButton*>(button) != nullptr) {
+      needed += style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) +
+                style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
+    } else if (qobject_cast<QCheckBox*>(button) != nullptr) {
+      needed += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
+                style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+    } else {
+      needed += 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    }
+    const int height = button->fontMetrics().height();
+    if (needed <= button->width() && height <= button->height()) return {};
+    return QStringLiteral("%1 \"%2\" needs %3x%4 px, has %5x%6")
+        .arg(name, button->text())
+        .arg(needed)
+        .arg(height)
+        .arg(button->width())
+        .arg(button->height());
+  }
+  if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+    if (frame->title().isEmpty()) return {};
+    // The title stands in the top border, a few pixels in from the left edge.
+    const int needed = frame->fontMetrics().horizontalAdvance(frame->title()) + 8;
+    if (needed <= frame->width()) return {};
+    return QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+        .arg(name, frame->title())
+        .arg(needed)
+        .arg(frame->width());
+  }
+  return {};
+}
+
+}  // namespace
+
+class CaptionsFitTest : public QObject, protected CalculatorFixture {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    // The look of the desktop program (app/kestrane_main.cpp).
+    if (QStyleFactory::keys().contains(QStringLiteral("Windows"), Qt::CaseInsensitive)) {
+      QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    }
+  }
+  void init() { SetUp(); }
+  void cleanup() { TearDown(); }
+
+  void calculatorCaptionsFitInEveryState_data();
+  void calculatorCaptionsFitInEveryState();
+  void companionCaptionsFit();
+  void everyHintFitsTheStatusLine();
+
+ private:
+  // The cut captions of every visible widget of a window.
+  QStringList CutCaptions(const char* form) {
+    binding_->Sync();
+    QCoreApplication::processEvents();
+    QStringList cut;
+    QWidget* window = binding_->Window(form);
+    if (window == nullptr) return {QStringLiteral("no window %1").arg(QLatin1String(form))};
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+      if (!widget->isVisibleTo(window) || widget->objectName().isEmpty()) continue;
+      const QString problem = Cut(widget);
+      if (!problem.isEmpty()) cut.append(problem);
+    }
+    return cut;
+  }
+};
+
+void CaptionsFitTest::calculatorCaptionsFitInEveryState_data() {
+  QTest::addColumn<QString>("script");
+  QTest::newRow("start") << QString();
+  QTest::newRow("a feeder with results")
+      << QStringLiteral("type V \"480\"\ntext A \"100\"\nchoose ComWS 9\ntext L \"150\"\ntick");
+  QTest::newRow("largest copper, free air")
+      << QStringLiteral("type V \"600\"\ntext A \"9999\"\nchoose ComWS 20\ntext L \"9999\"\ntick");
+  QTest::newRow("single phase, aluminium, metres, CEC") << QStringLiteral(
+      "click SPh\nclick OptAL\nclick CmdUnit\nclick NECCommd\ntype V \"347\"\n"
+      "text A \"350\"\ntick");
+  QTest::newRow("power drives the current")
+      << QStringLiteral("text W \"250000\"\nclick OptPF08\ntick\ntick");
+  QTest::newRow("a motor load") << QStringLiteral("type V \"460\"\nchoose ComHP 10\ntick");
+}
+
+void CaptionsFitTest::calculatorCaptionsFitInEveryState() {
+  QFETCH(QString, script);
+  for (const QString& line : script.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    const QStringList words = line.split(QLatin1Char(' '));
+    const QString verb = words.at(0);
+    if (verb == QLatin1String("tick")) {
+      QVERIFY(binding_->TimerTick());
+      continue;
+    }
+    Control& c = C(words.at(1).toStdString());
+    const QString rest = line.section(QLatin1Char(' '), 2);
+    const std::string quoted = rest.mid(1, rest.size() - 2).toStdString();
+    FormModel& model = app_->model();
+    if (verb == QLatin1String("type")) {
+      for (char ch : quoted) model.UserKeyPress(c, static_cast<char32_t>(ch));
+    } else if (verb == QLatin1String("text")) {
+      model.UserReplaceText(c, quoted);
+    } else if (verb == QLatin1String("choose")) {
+      model.UserChoose(c, rest.toInt());
+    } else {
+      model.UserClick(c);
+    }
+  }
+  QVERIFY(binding_->TimerTick());
+  const QStringList cut = CutCaptions("Dizav");
+  QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("\n"))));
+}
+
+void CaptionsFitTest::companionCaptionsFit() {
+  FormModel& model = app_->model();
+  model.UserClick(C("Frame3D13"));
+  QStringList cut = CutCaptions("Phases");
+  model["Phases"].Unload();
+  model.UserClick(C("CmdAbout"));
+  cut += CutCaptions("About");
+  model["About"].Unload();
+  model.UserClick(C("Command2"));
+  cut += CutCaptions("EffCon");
+  model["EffCon"].Unload();
+  QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("\n"))));
+}
+
+void CaptionsFitTest::everyHintFitsTheStatusLine() {
+  // The pointer over every control and the focus in every field, in both codes and at a load
+  // that colours the ampacity each way.
+  FormModel& model = app_->model();
+  QStringList cut;
+  QSet<QString> seen;
+  const auto hintsOfEveryControl = [&] {
+    for (const auto& control : Dizav().controls()) {
+      model.UserHover(*control);
+      if (control->CanFocus() && control->Usable()) model.UserFocus(*control);
+      binding_->Sync();
+      auto* status = Find<QLabel>("Stat");
+      if (seen.contains(status->text())) continue;
+      seen.insert(status->text());
+      const QString problem = Cut(status);
+      if (!problem.isEmpty()) cut.append(problem);
+    }
+  };
+  for (const char* current : {"10", "22", "40"}) {
+    model.UserReplaceText(C("A"), current);
+    QVERIFY(binding_->TimerTick());
+    hintsOfEveryControl();
+  }
+  model.UserClick(C("NECCommd"));
+  hintsOfEveryControl();
+  QVERIFY(seen.size() > 20);
+  QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("\n"))));
+}
+
+std::unique_ptr<QObject> MakeCaptionsFitTest() {
+  return std::make_unique<CaptionsFitTest>();
+}
+
+}  // namespace kestrane
+
+#include "captions_fit_test.moc"
