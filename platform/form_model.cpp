@@ -747,6 +747,56 @@ void FormModel::UserKeyPressForm(Form& form, char32_t character) {
   form.on.keyPress(code);
 }
 
+std::vector<Control*> FormModel::TabOrder(const Form& form) {
+  std::vector<Control*> order;
+  const auto& names = form.design().tabOrder;
+  if (names.empty()) {
+    for (const auto& c : form.controls()) {
+      if (c->CanFocus()) order.push_back(c.get());
+    }
+    return order;
+  }
+  for (std::string_view name : names) {
+    if (Control* c = form.Find(name); c != nullptr && c->CanFocus()) order.push_back(c);
+  }
+  return order;
+}
+
+bool FormModel::IsTabStop(const Control& control) {
+  if (!control.CanFocus() || !control.Usable()) return false;
+  if (control.kind() != ControlKind::OptionButton || control.value()) return true;
+  for (const auto& other : control.form().controls()) {
+    const Control& o = *other;
+    if (o.kind() != ControlKind::OptionButton || o.container() != control.container()) continue;
+    if (o.value() && o.Usable()) return false;  // the group's stop is its selected option
+  }
+  for (const auto& other : control.form().controls()) {
+    const Control& o = *other;
+    if (o.kind() != ControlKind::OptionButton || o.container() != control.container()) continue;
+    if (o.Usable()) return &o == &control;  // none selected: the first usable option
+  }
+  return false;
+}
+
+void FormModel::UserTab(Form& form, bool backward) {
+  BusyScope busy(*this);
+  if (!form.loaded()) return;
+  const std::vector<Control*> order = TabOrder(form);
+  const int count = static_cast<int>(order.size());
+  if (count == 0) return;
+  const auto here = std::find(order.begin(), order.end(), focus_);
+  int index = here != order.end() ? static_cast<int>(here - order.begin()) : (backward ? 0 : -1);
+  for (int tries = 0; tries < count; ++tries) {
+    index = (index + (backward ? -1 : 1) + count) % count;
+    Control* next = order[static_cast<std::size_t>(index)];
+    if (next == focus_) return;
+    if (IsTabStop(*next)) {
+      MoveFocus(next);
+      return;
+    }
+  }
+}
+
 void FormModel::UserClose(Form& form) {
   BusyScope busy(*this);
   if (form.loaded() && form.design().closeBox) form.Unload();

@@ -126,6 +126,8 @@ struct FormDesign {
   int width = 0, height = 0;              // outer size, twips
   int clientWidth = 0, clientHeight = 0;  // the area the controls are placed in, twips
   std::span<const ControlDesign> controls;
+  // The order in which the Tab key visits the controls, by name; empty: the design order.
+  std::span<const std::string_view> tabOrder;
   bool minimizeBox = false;
   bool closeBox = true;
   bool modalDialog = false;
@@ -376,6 +378,10 @@ class FormModel {
     FormModel& model_;
   };
 
+  // The controls of `form` in its tab order, and whether one is a stop of it now.
+  static std::vector<Control*> TabOrder(const Form& form);
+  static bool IsTabStop(const Control& control);
+
   // Moves the focus (leave handling of the old control, then enter handling of the new one).
   // Null clears the focus without handlers. Does nothing when the control already has it or
   // cannot take it.
@@ -414,6 +420,11 @@ class FormModel {
   void UserHover(Control& control);
   void UserHoverForm(Form& form);
   void UserKeyPressForm(Form& form, char32_t character);
+  // The Tab key in `form` (Shift+Tab: `backward`): the focus moves to the next stop of the
+  // window's tab order, round to the first. A stop is a control that can take the focus and is
+  // usable; of an option group only the selected option is one (its first usable option when
+  // none is selected). From outside the window the focus goes to its first (last) stop.
+  void UserTab(Form& form, bool backward);
   // The close box of the window.
   void UserClose(Form& form);
 

@@ -247,9 +247,21 @@ const std::array kAboutControls = {
     Make("Command2", K::PushButton, {}, 3360, 2352, 936, 312, "Read Me"),
 };
 
+// The calculator's Tab order follows its layout: the left column, frame by frame from the top
+// and left to right in a row, then the right column the same way. The flag field Text3 lies
+// outside the window and is no stop.
+constexpr std::string_view kDizavTabOrder[] = {
+    "TPh",        "SPh",        "V",          "OptPF1",   "OptPF09",    "OptPF08",    "A",
+    "ComHP",      "W",          "OpRRW",      "OpT",      "CmdAbout",   "CmdPrint",   "Prompt",
+    "FeedNo",     "OptCU",      "OptAL",      "L",        "CmdUnit",    "Opt75C",     "Opt90C",
+    "NECCommd",   "OptMAG",     "OptNONM",    "ComWS",    "OptionNOR1", "OptionNOF2", "OptionNOF3",
+    "OptionNOF4", "OptionNOF5", "OptionNOF6", "Command1", "Command2",
+};
+
 FormDesign MakeForm(std::string_view name, std::string_view caption, int width, int height,
                     int clientWidth, int clientHeight, std::span<const ControlDesign> controls,
-                    bool minimizeBox, bool closeBox, bool modalDialog) {
+                    bool minimizeBox, bool closeBox, bool modalDialog,
+                    std::span<const std::string_view> tabOrder = {}) {
   FormDesign f;
   f.name = name;
   f.caption = caption;
@@ -261,12 +273,13 @@ FormDesign MakeForm(std::string_view name, std::string_view caption, int width, 
   f.minimizeBox = minimizeBox;
   f.closeBox = closeBox;
   f.modalDialog = modalDialog;
+  f.tabOrder = tabOrder;
   return f;
 }
 
 const std::array kForms = {
     MakeForm("Dizav", "Kestrane - Three Conductors in Cable or Conduit  - AC - 60Hz", 8745, 5160,
-             8685, 4935, kDizavControls, true, true, false),
+             8685, 4935, kDizavControls, true, true, false, kDizavTabOrder),
     MakeForm("EffCon", "Calculator configuration", 4950, 3165, 4890, 3060, kEffConControls, false,
              true, false),
     MakeForm("Discl", "Kestrane", 8520, 6420, 8460, 6420, kDisclControls, false, false, true),

@@ -707,6 +707,16 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
+      const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+      if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+          (bound != nullptr ? widget == bound->widget : widget == form->window)) {
+        // The model walks the window's tab order; the toolkit's focus follows it.
+        Form& f = *form->form;
+        const bool backward =
+            key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        Forward([this, &f, backward] { model_.UserTab(f, backward); });
+        return true;
+      }
       if (bound == nullptr) {
         // Keys reach the window itself only when none of its controls holds the focus.
         if (widget != form->window || key->text().isEmpty()) return false;
@@ -837,8 +847,11 @@ bool FormBinding::KeyPressOnButtonOrList(Bound& b, QKeyEvent* event) {
   } else if (key == Qt::Key_Space) {
     character = U' ';
   } else if (list && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    // Printable characters only: Esc and the like keep their meaning for the window.
     const QList<uint> characters = event->text().toUcs4();
-    if (characters.size() == 1) character = static_cast<char32_t>(characters.front());
+    if (characters.size() == 1 && characters.front() >= 32 && characters.front() != 127) {
+      character = static_cast<char32_t>(characters.front());
+    }
   }
   if (character == 0) return false;
   Forward([this, &c, character] { model_.UserKeyPress(c, character); });

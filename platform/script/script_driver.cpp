@@ -280,10 +280,17 @@ class Driver final : public ModalRunner {
       if (Live(*target.form)) Model().UserKeyDown(*target.control, KeyDownCode(key.text));
       return;
     }
+    if (!key.quoted && (key.text == "tab" || key.text == "backtab")) {
+      if (!Live(*target.form)) return;
+      if (target.control != nullptr) Model().UserFocus(*target.control);
+      Model().UserTab(*target.form, key.text == "backtab");
+      return;
+    }
     const std::u32string characters =
         !key.quoted && key.text == "escape" ? std::u32string(1, kKeyEscape) : Characters(key.text);
     if (characters.size() != 1) {
-      throw ScriptError{"a key is up, down, f1, escape or one character, not " + Quoted(key.text)};
+      throw ScriptError{"a key is up, down, f1, escape, tab, backtab or one character, not " +
+                        Quoted(key.text)};
     }
     if (!Live(*target.form)) return;
     if (target.control == nullptr) {

@@ -143,6 +143,7 @@ class WindowPartsTest : public QObject, protected CalculatorFixture {
   void systemCaptionOpensThePickerAndAChoiceClosesIt();
   void threePhasePictureKeepsThreePhase();
   void helpKeyOpensBothExplanationsAndThePickerTakesKeys();
+  void tabWalksTheLayoutAndLeavesNoControlBehind();
   // The status line.
   void pointerOverAControlWritesItsHint_data();
   void pointerOverAControlWritesItsHint();
@@ -978,6 +979,40 @@ void WindowPartsTest::helpKeyOpensBothExplanationsAndThePickerTakesKeys() {
   ExpectSameAsScript(
       "tick\nfocus TPh\nkey TPh f1\nkey Phases \"x\"\nkey Phases \"1\"\nkey SPh f1\n"
       "key Phases escape\nkey NECCommd f1");
+}
+
+void WindowPartsTest::tabWalksTheLayoutAndLeavesNoControlBehind() {
+  QVERIFY(Tick());
+  const QStringList stops = {
+      QStringLiteral("TPh"),      QStringLiteral("V"),          QStringLiteral("OptPF1"),
+      QStringLiteral("A"),        QStringLiteral("ComHP"),      QStringLiteral("W"),
+      QStringLiteral("OpRRW"),    QStringLiteral("CmdAbout"),   QStringLiteral("CmdPrint"),
+      QStringLiteral("OptCU"),    QStringLiteral("L"),          QStringLiteral("CmdUnit"),
+      QStringLiteral("Opt90C"),   QStringLiteral("NECCommd"),   QStringLiteral("OptMAG"),
+      QStringLiteral("ComWS"),    QStringLiteral("OptionNOR1"), QStringLiteral("Command1"),
+      QStringLiteral("Command2"), QStringLiteral("TPh")};
+  Find<QWidget>("TPh")->setFocus();
+  QTRY_VERIFY(app_->model().focus() == &C("TPh"));
+  // Tab, pressed on whatever widget holds the toolkit's focus, walks the stops; the choose-only
+  // motor list lets it through.
+  for (qsizetype i = 1; i < stops.size(); ++i) {
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused != nullptr);
+    QTest::keyClick(focused, Qt::Key_Tab);
+    QCOMPARE(Q(app_->model().focus()->name()), stops[i]);
+    QTRY_COMPARE(QApplication::focusWidget(), Find<QWidget>(stops[i].toStdString()));
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(Q(app_->model().focus()->name()), QStringLiteral("Command2"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(Q(app_->model().focus()->name()), QStringLiteral("Command1"));
+
+  ExpectSameAsScript(
+      "tick\nfocus TPh\nkey Dizav tab\nkey Dizav tab\nkey Dizav tab\nkey Dizav tab\n"
+      "key Dizav tab\nkey Dizav tab\nkey Dizav tab\nkey Dizav tab\nkey Dizav tab\n"
+      "key Dizav tab\nkey Dizav tab\nkey Dizav tab\nkey Dizav tab\nkey Dizav tab\n"
+      "key Dizav tab\nkey Dizav tab\nkey Dizav tab\nkey Dizav tab\nkey Dizav tab\n"
+      "key Dizav backtab\nkey Dizav backtab");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -139,6 +139,36 @@ TEST_F(FormModelTest, FocusRunsLeaveThenEnter) {
   EXPECT_EQ(model.focus(), &win["Button"]);
 }
 
+TEST_F(FormModelTest, TabVisitsTheStopsRoundTheWindowInBothDirections) {
+  const auto name = [this] { return model.focus() ? std::string(model.focus()->name()) : ""; };
+  const auto walk = [&](int steps, bool backward) {
+    std::string visited;
+    for (int i = 0; i < steps; ++i) {
+      model.UserTab(win, backward);
+      visited += name() + " ";
+    }
+    return visited;
+  };
+  win["Text1"].on.gotFocus += [this] { Log("enter Text1"); };
+  // From outside the window: its first stop. "Off" is disabled; of a group only its selected
+  // option is a stop.
+  EXPECT_EQ(walk(1, false), "OptA ");
+  EXPECT_EQ(walk(8, false), "OptC Text1 Short Button Check List OptA OptC ");
+  EXPECT_EQ(walk(3, true), "OptA List Check ");
+  EXPECT_EQ(log, (std::vector<std::string>{"enter Text1"}));
+
+  // The group's stop follows its choice; a hidden frame takes its options out of the walk.
+  win["OptB"].SetValue(true);
+  win["Group2"].SetVisible(false);
+  model.UserFocus(win["Text1"]);
+  EXPECT_EQ(walk(2, true), "OptB List ");
+  // A group with no option chosen stops at its first usable one.
+  win["Group2"].SetVisible(true);
+  win["OptC"].SetValue(false);
+  model.UserFocus(win["Text1"]);
+  EXPECT_EQ(walk(1, true), "OptC ");
+}
+
 TEST_F(FormModelTest, HiddenOrDisabledControlsIgnoreClicksAndFocus) {
   int clicks = 0;
   win["Off"].on.click += [&] { ++clicks; };

@@ -649,8 +649,9 @@ class Generator {
       case 9:
       case 10:
         if (const Control* c = AnyOf(all, any)) {
-          static const std::string kKeys[] = {"up", "down", "0", "5",     "9",       ".",      ",",
-                                              "-",  "e",    "a", "\" \"", "\"\\r\"", "\"\\t\""};
+          static const std::string kKeys[] = {
+              "up", "down", "0",     "5",       "9",       ".",  ",",      "-",   "e",      "a",
+              "1",  "3",    "\" \"", "\"\\r\"", "\"\\t\"", "f1", "escape", "tab", "backtab"};
           return Step{"key " + NameOf(*c) + " " + kKeys[Pick(std::size(kKeys))]};
         }
         break;
