@@ -10,10 +10,12 @@
 // KESTRANE_SOAK_EVENTS sets the events per seed, KESTRANE_SOAK_SEEDS the seeds ("1,2,3" or a
 // range "1-40"), for longer runs by hand.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -180,6 +182,12 @@ class Invariants {
     const KestraneApp& app = *view.app;
     const FormModel& model = app.model();
     const CalcState& s = app.state();
+
+    // The folders of the run are the system's names, with random letters that may spell "NaN";
+    // the program shows them in its record and its messages.
+    for (const std::string* dir : {&view.programDir, &view.userConfigDir}) {
+      for (std::string& w : NonFiniteWords(*dir)) answerWords_.insert(w);
+    }
 
     // Words that fields the user typed into have held: the program copies them into its
     // record, its report and its captions (pieces typed one after another may spell any word).
@@ -779,6 +787,29 @@ TEST(WindowSoak, RandomScenarioLinesKeepTheCalculatorsInvariants) {
                   << "\nshortest script:\n"
                   << ScriptOf(shortest, again.failure.value_or(*outcome.failure));
   }
+}
+
+// The run's folders get random names from the system, which may spell "NaN" (seed 26 of a
+// long run met "kestrane-program-k2NAN6"); the program shows them, and that is no number of its
+// own.
+TEST(WindowSoak, FolderNamesThatSpellNanAreNoNumbers) {
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("kestrane-soak-" + std::to_string(::getpid()));
+  const std::filesystem::path folder = base / "NaN-inf";
+  std::filesystem::create_directories(folder);
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before != nullptr ? before : "";
+  ::setenv("TMPDIR", folder.c_str(), 1);
+  const SoakOutcome outcome = Soak(26, 300);
+  if (before != nullptr) {
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+  std::filesystem::remove_all(base);
+  EXPECT_FALSE(outcome.failure.has_value())
+      << outcome.failure->invariant << ": " << outcome.failure->detail;
+  EXPECT_GT(outcome.events, 0);
 }
 
 }  // namespace
