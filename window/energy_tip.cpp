@@ -43,6 +43,10 @@ double YearlyCost(double lossFactor, double volts, double current, double hours,
 EnergyTip::EnergyTip(Calculator& w) : w_(w), s_(w.state()) {
   w["Command1"].on.mouseMove += [this] { Estimate(); };
   w["Command1"].on.click += [this] { Explain(); };
+  // From the keyboard, F1 on the button estimates as the pointer over it does.
+  w["Command1"].on.keyDown += [this](int key, int) {
+    if (key == kKeyF1) Estimate();
+  };
 }
 
 void EnergyTip::Estimate() {

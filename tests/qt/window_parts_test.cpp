@@ -976,9 +976,14 @@ void WindowPartsTest::helpKeyOpensBothExplanationsAndThePickerTakesKeys() {
   QVERIFY(note.seen);
   QCOMPARE(note.text, AmpacityNote(true));
 
+  // F1 on the energy tip's button estimates as the pointer over it does.
+  QTest::keyClick(Find<QPushButton>("Command1"), Qt::Key_F1);
+  QVERIFY2(Find<QLabel>("Stat")->text().startsWith(QStringLiteral("Increasing feeder size")),
+           qPrintable(Find<QLabel>("Stat")->text()));
+
   ExpectSameAsScript(
       "tick\nfocus TPh\nkey TPh f1\nkey Phases \"x\"\nkey Phases \"1\"\nkey SPh f1\n"
-      "key Phases escape\nkey NECCommd f1");
+      "key Phases escape\nkey NECCommd f1\nkey Command1 f1");
 }
 
 void WindowPartsTest::tabWalksTheLayoutAndLeavesNoControlBehind() {
