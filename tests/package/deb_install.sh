@@ -35,6 +35,11 @@ for f in /usr/bin/kestrane /usr/share/applications/kestrane.desktop \
          /usr/share/icons/hicolor/48x48/apps/kestrane.png /usr/share/kestrane/KT32.ini; do
   [ -e "$f" ] || { echo "not installed: $f"; exit 1; }
 done
+if command -v desktop-file-validate >/dev/null; then
+  # The menu takes the entry as it is: no error, no warning, no hint.
+  report=$(desktop-file-validate /usr/share/applications/kestrane.desktop 2>&1 || true)
+  [ -z "$report" ] || { echo "the menu entry is not valid: $report"; exit 1; }
+fi
 grep -q '^Exec=kestrane$' /usr/share/applications/kestrane.desktop
 grep -q '^Icon=kestrane$' /usr/share/applications/kestrane.desktop
 
