@@ -765,17 +765,16 @@ std::vector<Control*> FormModel::TabOrder(const Form& form) {
 bool FormModel::IsTabStop(const Control& control) {
   if (!control.CanFocus() || !control.Usable()) return false;
   if (control.kind() != ControlKind::OptionButton || control.value()) return true;
+  // The group's stop is its selected option; with none selected, its first usable one.
+  const Control* first = nullptr;
   for (const auto& other : control.form().controls()) {
     const Control& o = *other;
     if (o.kind() != ControlKind::OptionButton || o.container() != control.container()) continue;
-    if (o.value() && o.Usable()) return false;  // the group's stop is its selected option
+    if (!o.Usable()) continue;
+    if (o.value()) return false;
+    if (first == nullptr) first = &o;
   }
-  for (const auto& other : control.form().controls()) {
-    const Control& o = *other;
-    if (o.kind() != ControlKind::OptionButton || o.container() != control.container()) continue;
-    if (o.Usable()) return &o == &control;  // none selected: the first usable option
-  }
-  return false;
+  return first == &control;
 }
 
 void FormModel::UserTab(Form& form, bool backward) {
