@@ -43,8 +43,10 @@ done
 
 work=$(mktemp -d)
 pids=()
+source "$(dirname "$0")/../xvfb/x_server.sh"
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  stop_x_server
   wait 2>/dev/null || true
   if [ -n "${BENCH_KEEP:-}" ]; then echo "logs kept in $work"; else rm -rf "$work"; fi
 }
@@ -63,16 +65,8 @@ chmod 700 "$work/runtime"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
 export QT_QPA_PLATFORM=xcb KESTRANE_TRACE=1 NO_AT_BRIDGE=1
 
-for n in $(seq 70 99); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-export DISPLAY=$display
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+start_x_server
+start_window_manager
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 # The monotonic time of the first trace mark of a kind in a log, in ns ("" while none).
@@ -125,7 +119,7 @@ click_widget() {
 }
 pause() { sleep "0.2$(printf '%02d' $((RANDOM % 50)))"; }  # 200-249 ms, off the tick phase
 
-echo "Desktop benchmark: $(nproc) cores, $(uname -r), Qt platform xcb on Xvfb $display with openbox"
+echo "Desktop benchmark: $(nproc) cores, $(uname -r), Qt platform xcb on Xvfb $DISPLAY with openbox"
 echo "load average at the start: $(load)"
 
 # ---- The calculator's client size, which the bare windows copy --------------------------

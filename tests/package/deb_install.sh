@@ -13,9 +13,10 @@ done
 work=$(mktemp -d)
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
+source "$(dirname "$0")/../xvfb/x_server.sh"
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  stop_x_server
   wait 2>/dev/null || true
   apt-get remove -y -o DPkg::Lock::Timeout=120 kestrane >/dev/null 2>&1 || true
   rm -rf "$work" "$runtime"
@@ -43,12 +44,7 @@ fi
 grep -q '^Exec=kestrane$' /usr/share/applications/kestrane.desktop
 grep -q '^Icon=kestrane$' /usr/share/applications/kestrane.desktop
 
-for n in $(seq 70 89); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_x_server
 
 caption="Kestrane - Three Conductors in Cable or Conduit  - AC - 60Hz"
 home="$work/home"
@@ -56,17 +52,17 @@ mkdir -p "$home"
 # Starts the installed program as a user with this home and waits for its window; fails on a
 # restore message.
 start_installed() {
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" DISPLAY=$display XDG_RUNTIME_DIR=$runtime \
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR=$runtime \
     QT_QPA_PLATFORM=xcb /usr/bin/kestrane >/dev/null 2>&1 &
   app=$!
   for _ in $(seq 100); do
-    tree=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null || true)
+    tree=$(xwininfo -root -tree 2>/dev/null || true)
     if grep -qF "\"Invalid Initialization file\"" <<<"$tree"; then
       echo "a restore message at the start"; exit 1
     fi
     if grep -qF "\"$caption\"" <<<"$tree"; then
       sleep 0.5
-      if DISPLAY=$display xwininfo -root -tree | grep -qF "Invalid Initialization file"; then
+      if xwininfo -root -tree | grep -qF "Invalid Initialization file"; then
         echo "a restore message at the start"; exit 1
       fi
       kill "$app"; wait "$app" 2>/dev/null || true; app=""

@@ -44,31 +44,17 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 output="$work/editor_under_wine.out"
 
+source "$(dirname "$0")/../xvfb/x_server.sh"
 cleanup() {
   # Ends this prefix's wine server and every program running in it (Notepad among them).
   wineserver -k >/dev/null 2>&1 || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  stop_x_server
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
 
-# A display of its own (the other X tests take :70 to :99); the next one when another program
-# takes it first.
-display=""
-for n in $(seq 50 69); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-  xvfb=""
-done
-[ -n "$display" ] || { echo "no X display could be started"; exit 1; }
-export DISPLAY="$display"
+# A display of its own.
+start_x_server
 
 # The server stays up while the test starts and ends programs in the prefix (when wineboot has
 # just left one running, that one serves). Its standard streams are not the test's: wine's

@@ -14,8 +14,10 @@ done
 
 work=$(mktemp -d)
 pids=()
+source "$(dirname "$0")/../xvfb/x_server.sh"
 cleanup() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  stop_x_server
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -43,16 +45,9 @@ export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 unset DBUS_SESSION_BUS_ADDRESS KESTRANE_EDITOR
 
-# A display of its own (the server picks a free number), a window manager on it.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-wait_for test -s "$work/display" || fail "no X server"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-# openbox is ready for windows once it has set the work area (it announces itself earlier, when a
-# window mapped may still stay unmanaged).
-wait_for sh -c 'xprop -root _NET_WORKAREA 2>/dev/null | grep -q "="' || fail "no window manager"
+# A display of its own, a window manager on it.
+start_x_server
+start_window_manager
 
 caption="Kestrane - Three Conductors in Cable or Conduit  - AC - 60Hz"
 focused() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }

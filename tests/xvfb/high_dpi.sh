@@ -9,9 +9,10 @@ qt_tests="$2"
 work=$(mktemp -d)
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
+source "$(dirname "$0")/x_server.sh"
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  stop_x_server
   wait 2>/dev/null || true
   rm -rf "$work" "$runtime"
 }
@@ -21,13 +22,8 @@ fail() { echo "FAILED: $*"; exit 1; }
 cp "$binary" "$work/kestrane"
 printf '"NEC",0,24,7,.1\r\n' > "$work/KT32.ini"
 
-for n in $(seq 40 59); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-export DISPLAY=$display XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb
-Xvfb "$display" -screen 0 2560x1600x24 -dpi 192 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_x_server -screen 0 2560x1600x24 -dpi 192
+export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb
 # What a desktop session puts into the X resources for a 200 % screen.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192\n')"
 

@@ -8,9 +8,10 @@ shot="$2"
 work=$(mktemp -d)
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
+source "$(dirname "$0")/x_server.sh"
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  stop_x_server
   wait 2>/dev/null || true
   rm -rf "$work" "$runtime"
 }
@@ -20,20 +21,15 @@ trap cleanup EXIT
 cp "$binary" "$work/kestrane"
 printf '"NEC",0,24,7,.1\r\n' > "$work/KT32.ini"
 
-for n in $(seq 80 99); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_x_server
 
-DISPLAY=$display XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$work/kestrane" &
+XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$work/kestrane" &
 app=$!
 caption="Kestrane - Three Conductors in Cable or Conduit  - AC - 60Hz"
 for _ in $(seq 100); do
-  if DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\""; then
+  if xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\""; then
     sleep 0.3  # the first ticks fill the results
-    if command -v import >/dev/null; then DISPLAY=$display import -window root "$shot"; fi
+    if command -v import >/dev/null; then import -window root "$shot"; fi
     kill -0 "$app"  # still running
     echo "window up: $caption"
     exit 0

@@ -12,10 +12,10 @@ done
 work=$(mktemp -d)
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
+source "$(dirname "$0")/x_server.sh"
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  stop_x_server
   wait 2>/dev/null || true
   rm -rf "$work" "$runtime"
 }
@@ -25,19 +25,8 @@ fail() { echo "FAILED: $*"; exit 1; }
 cp "$binary" "$work/kestrane"
 printf '"NEC",0,24,7,.1\r\n' > "$work/KT32.ini"
 
-for n in $(seq 60 79); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-export DISPLAY=$display
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-HOME=$work openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.1
-done
+start_x_server
+HOME=$work start_window_manager
 
 # The trace marks give the places of the widgets in their window.
 XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb KESTRANE_TRACE=1 "$work/kestrane" 2>"$work/trace" &
