@@ -237,6 +237,12 @@ void Calculator::SetStatus(std::string_view text, Color color) {
 // ---------------------------------------------------------------------------------------------
 // The recompute
 
+void Calculator::ZeroUnreadableLength() {
+  if (IsNumericText(L_.text())) return;
+  L_.SetText("0");
+  if (L_.HasFocus()) L_.SelectAll();
+}
+
 void Calculator::TiCommon() {
   // Phase flag, mirrored into Text3 (a change rebuilds the motor list).
   const bool threePhase = TPh_.value();
@@ -248,7 +254,7 @@ void Calculator::TiCommon() {
     // Nothing to divide by: the results keep their values, the percentage shows 0.
     s_.PercentDrop = 0;
   } else {
-    if (!IsNumericText(L_.text())) L_.SetText("0");
+    ZeroUnreadableLength();
     FeederInputs in;
     in.supplyVoltage = Val(s_.SupplyVoltage);
     in.loadCurrent = Val(s_.LoadCurrent);

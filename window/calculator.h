@@ -55,6 +55,9 @@ class Calculator {
   void PowerDrives();
 
   // Operations that one area offers the others.
+  // A length that is not a number reads as 0: the field gets "0", selected while the user is
+  // in it, so that the next key replaces it instead of going in front of it.
+  void ZeroUnreadableLength();
   void EndMotorMode();
   void RebuildMotorList();
   void ShowAmpacityNote();

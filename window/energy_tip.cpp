@@ -64,8 +64,8 @@ void EnergyTip::Estimate() {
     s_.SavingText = kLastGauge;
   } else {
     s_.NextWireIndex = static_cast<std::int16_t>(s_.WireIndex + 1);
-    Control& length = w_["L"];
-    if (!IsNumericText(length.text())) length.SetText("0");
+    w_.ZeroUnreadableLength();
+    const Control& length = w_["L"];
     FeederInputs next;
     next.loadCurrent = current;
     next.wireIndex = s_.NextWireIndex;

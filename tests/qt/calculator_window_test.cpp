@@ -36,6 +36,7 @@ class CalculatorWindowTest : public QObject, protected CalculatorFixture {
   void typedVoltageReachesTheModelAndTheResultsComeBack();
   void enterInAFieldBeepsAndKeepsTheText();
   void backspaceIsAnEditOfTheModelText();
+  void emptiedLengthTakesTheNextDigitsInPlaceOfItsZero();
   void enteringAFieldShowsTheModelsSelection();
   void arrowKeysInAFieldAreKeyDownsOfTheModel();
   void messageBoxHoldsTheTicks();
@@ -168,6 +169,23 @@ void CalculatorWindowTest::backspaceIsAnEditOfTheModelText() {
   QCOMPARE(Q(C("L").text()), QStringLiteral("125"));
   QCOMPARE(l->text(), QStringLiteral("125"));
   QCOMPARE(l->cursorPosition(), 3);
+}
+
+void CalculatorWindowTest::emptiedLengthTakesTheNextDigitsInPlaceOfItsZero() {
+  // With a voltage and a current, the recompute reads an emptied length as 0 and puts "0" into
+  // the field; its selection reaches the widget, so typing 150 gives 150, not 1500.
+  auto* l = Find<QLineEdit>("L");
+  QTest::mouseClick(l, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QTest::keyClick(l, Qt::Key_End);
+  for (int i = 0; i < 10 && !l->text().isEmpty(); ++i) QTest::keyClick(l, Qt::Key_Backspace);
+  QVERIFY(C("L").text().empty());
+  QVERIFY(binding_->TimerTick());
+  QCOMPARE(l->text(), QStringLiteral("0"));
+  QCOMPARE(l->selectedText(), QStringLiteral("0"));
+  QTest::keyClicks(l, QStringLiteral("150"));
+  QCOMPARE(Q(C("L").text()), QStringLiteral("150"));
+  QCOMPARE(l->text(), QStringLiteral("150"));
 }
 
 void CalculatorWindowTest::enteringAFieldShowsTheModelsSelection() {
