@@ -17,8 +17,11 @@ constexpr DWORD kSettleBaseMs = 5000;
 constexpr DWORD kSettlePerStrokeMs = 50;
 constexpr DWORD kPollMs = 10;
 
-// How long a window may take to become the foreground window once asked.
-constexpr int kForegroundPolls = 50;
+// How long a window may take to become the foreground window once asked: the first request,
+// then the second one made with the foreground's input joined. A loaded machine (and wine)
+// takes well over a second for what an idle one does in a few milliseconds.
+constexpr ULONGLONG kForegroundFirstMs = 2000;
+constexpr ULONGLONG kForegroundSecondMs = 8000;
 
 INPUT KeyEvent(WORD vk, WORD scan, DWORD flags) {
   INPUT in{};
@@ -225,10 +228,12 @@ bool BringToFront(HWND window) {
       SetForegroundWindow(window);
       if (attached) AttachThreadInput(self, other, FALSE);
     }
-    for (int i = 0; i < kForegroundPolls; ++i) {
+    const ULONGLONG deadline =
+        GetTickCount64() + (attempt == 0 ? kForegroundFirstMs : kForegroundSecondMs);
+    do {
       if (GetForegroundWindow() == window) return true;
       Sleep(kPollMs);
-    }
+    } while (GetTickCount64() < deadline);
   }
   return false;
 }

@@ -49,29 +49,27 @@ start_x_server
 caption="Kestrane - Three Conductors in Cable or Conduit  - AC - 60Hz"
 home="$work/home"
 mkdir -p "$home"
-# Starts the installed program as a user with this home and waits for its window; fails on a
-# restore message.
+# Starts the installed program as a user with this home and waits for its results on screen;
+# fails on a restore message. The results are painted only once the start-up is over, which a
+# restore box would hold until it is answered.
 start_installed() {
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR=$runtime \
-    QT_QPA_PLATFORM=xcb /usr/bin/kestrane >/dev/null 2>&1 &
+    QT_QPA_PLATFORM=xcb KESTRANE_TRACE=1 /usr/bin/kestrane 2>"$work/trace" >/dev/null &
   app=$!
-  for _ in $(seq 100); do
-    tree=$(xwininfo -root -tree 2>/dev/null || true)
-    if grep -qF "\"Invalid Initialization file\"" <<<"$tree"; then
+  local deadline=$((SECONDS + 60))
+  until grep -qE "^kestrane-trace [0-9]+ label VDL [0-9]" "$work/trace"; do
+    if xwininfo -root -tree 2>/dev/null | grep -qF "Invalid Initialization file"; then
       echo "a restore message at the start"; exit 1
     fi
-    if grep -qF "\"$caption\"" <<<"$tree"; then
-      sleep 0.5
-      if xwininfo -root -tree | grep -qF "Invalid Initialization file"; then
-        echo "a restore message at the start"; exit 1
-      fi
-      kill "$app"; wait "$app" 2>/dev/null || true; app=""
-      return 0
-    fi
     kill -0 "$app" 2>/dev/null || { echo "the installed program exited"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "no calculator results within 60 s"; exit 1; }
     sleep 0.1
   done
-  echo "no calculator window within 10 s"; exit 1
+  if xwininfo -root -tree 2>/dev/null | grep -qF "Invalid Initialization file"; then
+    echo "a restore message at the start"; exit 1
+  fi
+  xwininfo -root -tree | grep -qF "\"$caption\"" || { echo "no window titled \"$caption\""; exit 1; }
+  kill "$app"; wait "$app" 2>/dev/null || true; app=""
 }
 
 start_installed

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -313,8 +314,6 @@ QWidget* WindowPartsTest::WidgetOf(std::string_view form, std::string_view contr
 // The same actions through kestrane-script
 
 void WindowPartsTest::ExpectSameAsScript(std::string_view commands) {
-  // What the window system still has to deliver (activations, focus) belongs to the end state.
-  QTest::qWait(50);
   const ScreenSize screen = system_->Screen();
   std::string text = "config " + script::QuoteWord(configBytes_) + "\n";
   text += "screen " + ScriptNumber(screen.width) + " " + ScriptNumber(screen.height) + "\n";
@@ -334,24 +333,32 @@ void WindowPartsTest::ExpectSameAsScript(std::string_view commands) {
   script::Json fromScript = script::Json::parse(dump, nullptr, false);
   QVERIFY2(!fromScript.is_discarded(), dump.c_str());
 
-  const script::ScriptEditor noEditor;
-  const std::optional<std::string> noConfigFile;
-  const script::Json snapshot = script::Snapshot(script::SnapshotSources{
-      app_->model(), app_->state(), dialogs_->record, noEditor, noConfigFile});
-  // Both through the same text, so that numbers compare in one form.
-  script::Json fromWindow = script::Json::parse(script::ToJson(snapshot));
-
+  // What the window system still has to deliver (activations, focus) belongs to the end state:
+  // the window is compared until it agrees, within a deadline that a loaded machine meets.
   std::vector<std::string> differences;
-  for (const char* key : {"windows", "focus", "timers", "state", "messages", "beeps"}) {
-    script::Json a = fromWindow.at(key);
-    script::Json b = fromScript.at(key);
-    if (std::string_view(key) == "state") {
-      for (const char* path : {"Mypathname", "Myfilename"}) {
-        a.erase(path);
-        b.erase(path);
+  QDeadlineTimer deadline(30000);
+  for (;;) {
+    QCoreApplication::processEvents();
+    const script::ScriptEditor noEditor;
+    const std::optional<std::string> noConfigFile;
+    const script::Json snapshot = script::Snapshot(script::SnapshotSources{
+        app_->model(), app_->state(), dialogs_->record, noEditor, noConfigFile});
+    // Both through the same text, so that numbers compare in one form.
+    script::Json fromWindow = script::Json::parse(script::ToJson(snapshot));
+    differences.clear();
+    for (const char* key : {"windows", "focus", "timers", "state", "messages", "beeps"}) {
+      script::Json a = fromWindow.at(key);
+      script::Json b = fromScript.at(key);
+      if (std::string_view(key) == "state") {
+        for (const char* path : {"Mypathname", "Myfilename"}) {
+          a.erase(path);
+          b.erase(path);
+        }
       }
+      Differences(a, b, key, differences);
     }
-    Differences(a, b, key, differences);
+    if (differences.empty() || deadline.hasExpired()) break;
+    QTest::qWait(10);
   }
   std::string report;
   for (const std::string& line : differences) report += "\n  " + line;

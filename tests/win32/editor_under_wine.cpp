@@ -53,12 +53,14 @@ void CheckText(const std::optional<std::string>& got, std::string_view expected,
   }
 }
 
-// Waits (by the port's own pause) until a window of that title is shown.
+// Waits (by the port's own pause) until a window of that title is shown, for as long as a
+// loaded machine may need.
 bool WaitForWindow(kestrane::Editor& editor, std::string_view title) {
-  for (int i = 0; i < 100; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  do {
     if (win32::WindowExists(title)) return true;
     editor.PauseBeforeRetry();
-  }
+  } while (std::chrono::steady_clock::now() < deadline);
   return false;
 }
 

@@ -30,17 +30,13 @@ xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t19
 "$work/kestrane" &
 app=$!
 caption="Kestrane - Three Conductors in Cable or Conduit  - AC - 60Hz"
-size=""
-for _ in $(seq 100); do
-  id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$caption\"" | awk '{print $1}' | head -n 1 || true)
-  if [ -n "$id" ]; then
-    size=$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-    break
-  fi
+window_id() {
   kill -0 "$app" 2>/dev/null || fail "the calculator exited before its window appeared"
-  sleep 0.1
-done
-[ -n "$size" ] || fail "no window titled \"$caption\""
+  id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$caption\"" | awk '{print $1}' | head -n 1 || true)
+  [ -n "$id" ]
+}
+wait_until 60 window_id || fail "no window titled \"$caption\" within 60 s"
+size=$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 # The client area is 8685 x 4935 twips: 579 x 329 pixels at 96 dpi, twice that here.
 echo "window: $size device pixels"
 [ "$size" = "1158x658" ] || fail "the window is $size device pixels, not 1158x658"

@@ -23,19 +23,17 @@ printf '"NEC",0,24,7,.1\r\n' > "$work/KT32.ini"
 
 start_x_server
 
-XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$work/kestrane" &
+XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb KESTRANE_TRACE=1 "$work/kestrane" 2>"$work/trace" &
 app=$!
 caption="Kestrane - Three Conductors in Cable or Conduit  - AC - 60Hz"
-for _ in $(seq 100); do
-  if xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\""; then
-    sleep 0.3  # the first ticks fill the results
-    if command -v import >/dev/null; then import -window root "$shot"; fi
-    kill -0 "$app"  # still running
-    echo "window up: $caption"
-    exit 0
-  fi
+window_up() {
   kill -0 "$app" 2>/dev/null || { echo "the calculator exited before its window appeared"; exit 1; }
-  sleep 0.1
-done
-echo "no window titled \"$caption\" within 10 s"
-exit 1
+  xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\""
+}
+wait_until 60 window_up || { echo "no window titled \"$caption\" within 60 s"; exit 1; }
+# The picture once the results are painted (a number in the voltage drop).
+results() { grep -qE "^kestrane-trace [0-9]+ label VDL [0-9]" "$work/trace"; }
+wait_until 60 results || { echo "no results painted within 60 s"; exit 1; }
+if command -v import >/dev/null; then import -window root "$shot"; fi
+kill -0 "$app"  # still running
+echo "window up: $caption"

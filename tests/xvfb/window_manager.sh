@@ -34,7 +34,8 @@ app=$!
 
 # Waits for a mapped window whose title is exactly $1; prints its id.
 window_titled() {
-  for _ in $(seq 100); do
+  local deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
       echo "$id"
       return 0
@@ -42,15 +43,12 @@ window_titled() {
     kill -0 "$app" 2>/dev/null || fail "the calculator exited"
     sleep 0.1
   done
-  fail "no window titled \"$1\""
+  fail "no window titled \"$1\" within 60 s"
 }
 # The property $2 of window $1 as one line.
 property() { xprop -id "$1" "$2" 2>/dev/null | tr -d '\n'; }
 hidden() { property "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
-wait_for() {  # a command that should come true within 5 s
-  for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
+wait_for() { wait_until 30 "$@"; }  # a command that should come true
 
 calc=$(window_titled "Kestrane - Three Conductors in Cable or Conduit  - AC - 60Hz")
 actions=$(property "$calc" _NET_WM_ALLOWED_ACTIONS)

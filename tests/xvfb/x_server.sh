@@ -9,6 +9,10 @@
 #       Starts openbox on it and waits until it manages windows. $wm is its process id.
 #   stop_x_server
 #       Ends the window manager and the server; for the script's EXIT trap.
+#   wait_until SECONDS COMMAND...
+#       Runs COMMAND every 0.1 s until it succeeds (status 0) or SECONDS have passed (status 1).
+#
+# Every wait is for a state, with a deadline that a machine loaded by other tests still meets.
 
 start_x_server() {
   local number_file number=""
@@ -17,7 +21,8 @@ start_x_server() {
   # The server writes its display number to file descriptor 3 once it accepts clients.
   Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$number_file" >/dev/null 2>&1 &
   xvfb=$!
-  for _ in $(seq 100); do
+  local deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     number=$(head -n 1 "$number_file")
     [ -n "$number" ] && break
     kill -0 "$xvfb" 2>/dev/null || break
@@ -33,12 +38,18 @@ start_window_manager() {
   wm=$!
   # openbox manages windows once it has set the work area (it announces itself earlier, when a
   # window mapped may still stay unmanaged).
-  for _ in $(seq 100); do
-    xprop -root _NET_WORKAREA 2>/dev/null | grep -q "=" && return 0
-    sleep 0.1
-  done
+  wait_until 60 eval 'xprop -root _NET_WORKAREA 2>/dev/null | grep -q "="' && return 0
   echo "FAILED: no window manager"
   exit 1
+}
+
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }
 
 stop_x_server() {
