@@ -173,6 +173,12 @@ void AppendNumberOrText(std::string& out, const NumberOrText& value) {
 
 }  // namespace
 
+std::optional<double> NumberIn(const NumberOrText& value) {
+  if (!value.isText) return value.number;
+  if (!IsNumericText(value.text)) return std::nullopt;
+  return TextToNumber(value.text);
+}
+
 ConfigRecord InitialConfigRecord() {
   ConfigRecord record;
   record.Country = "CEC";

@@ -22,6 +22,10 @@ struct NumberOrText {
   bool operator==(const NumberOrText&) const = default;
 };
 
+// The number a value holds: its number, or the number its text spells; none for a text that
+// spells no number.
+std::optional<double> NumberIn(const NumberOrText& value);
+
 struct ConfigRecord {
   std::string Country;      // "NEC" selects the NEC tables; anything else CEC
   std::int16_t metric = 0;  // 1 = start in metres

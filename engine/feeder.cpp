@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/tables.h"
+
 namespace kestrane {
 
 double TempCorrectionFor(double baseRatio, bool copper) {
@@ -24,6 +26,25 @@ double VoltageDrop(double length, double lengthFactor, int runs, double current,
   const double s = static_cast<double>(static_cast<float>(1.0 / runs));
   return Finite(length *
                 (lengthFactor * (s * (current * (phaseFactor * (impedance * correction))))) / 1000);
+}
+
+double LoadPower(double volts, double current, double powerFactor, bool singlePhase) {
+  return singlePhase ? volts * current * powerFactor
+                     : (kThreePhaseFactor * volts) * current * powerFactor;
+}
+
+double WattsPerAmpere(double volts, double powerFactor, bool singlePhase) {
+  return singlePhase ? volts * powerFactor : (kThreePhaseFactor * volts) * powerFactor;
+}
+
+double MotorCurrent(int index, int phase, double volts) {
+  return static_cast<double>(MotorFlaTable[index][phase]) * (240 / volts);
+}
+
+double YearlyCost(double lossFactor, double volts, double current, double hours, double days,
+                  float costPerKwh) {
+  return Finite(lossFactor * volts * current * hours * days * 52 * 0.001 *
+                static_cast<double>(costPerKwh) * 1.0027397260274);
 }
 
 double Finite(double x) {

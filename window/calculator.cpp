@@ -29,14 +29,6 @@ int Twips(double value) {
   return static_cast<int>(std::clamp(value, -kLimit, kLimit));
 }
 
-// Small table indices kept inside their ranges whatever the record holds.
-int Index(const Number& n, int last) {
-  const double v = Val(n);
-  if (!(v > 0)) return 0;
-  if (v >= last) return last;
-  return static_cast<int>(v);
-}
-
 Color GradeColor(LoadGrade grade) {
   switch (grade) {
     case LoadGrade::Over:
@@ -174,7 +166,7 @@ void Calculator::StartUp() {
   s_.WireIndex = 0;
   s_.MotorIndex = 0;
   s_.MotorMode = 0;
-  s_.PhaseFactor = 1.73;
+  s_.PhaseFactor = PhaseFactorOf(false);
   s_.PhaseFlag = 0;
   s_.TempCorrection = 1;
   s_.Runs = 1;
@@ -237,6 +229,25 @@ void Calculator::SetStatus(std::string_view text, Color color) {
 // ---------------------------------------------------------------------------------------------
 // The recompute
 
+FeederInputs Calculator::PresentFeeder() const {
+  FeederInputs in;
+  in.supplyVoltage = Val(s_.SupplyVoltage);
+  in.loadCurrent = Val(s_.LoadCurrent);
+  in.wireIndex = ComWS_.listIndex();
+  in.copper = OptCU_.value();
+  in.aluminium = OptAL_.value();
+  in.ratingIndex = Val(s_.RatingIndex);
+  in.materialIndex = Val(s_.MaterialIndex);
+  in.pfIndex = Val(s_.PFIndex);
+  in.impedanceColumn = Val(s_.ImpedanceColumn);
+  in.nec = NECCommd_.caption() == "NEC";
+  in.runs = s_.Runs;
+  in.length = TextToNumber(L_.text());
+  in.lengthFactor = Val(s_.LengthFactor);
+  in.phaseFactor = Val(s_.PhaseFactor);
+  return in;
+}
+
 void Calculator::ZeroUnreadableLength() {
   if (IsNumericText(L_.text())) return;
   L_.SetText("0");
@@ -255,22 +266,7 @@ void Calculator::TiCommon() {
     s_.PercentDrop = 0;
   } else {
     ZeroUnreadableLength();
-    FeederInputs in;
-    in.supplyVoltage = Val(s_.SupplyVoltage);
-    in.loadCurrent = Val(s_.LoadCurrent);
-    in.wireIndex = ComWS_.listIndex();
-    in.copper = copper;
-    in.aluminium = OptAL_.value();
-    in.ratingIndex = Val(s_.RatingIndex);
-    in.materialIndex = Val(s_.MaterialIndex);
-    in.pfIndex = Val(s_.PFIndex);
-    in.impedanceColumn = Val(s_.ImpedanceColumn);
-    in.nec = NECCommd_.caption() == "NEC";
-    in.runs = s_.Runs;
-    in.length = TextToNumber(L_.text());
-    in.lengthFactor = Val(s_.LengthFactor);
-    in.phaseFactor = Val(s_.PhaseFactor);
-    const FeederResults r = EvaluateFeeder(in);
+    const FeederResults r = EvaluateFeeder(PresentFeeder());
 
     s_.WireIndex = r.wireIndex;
     s_.BaseAmpacity = static_cast<std::int16_t>(r.baseAmpacity);
@@ -323,8 +319,8 @@ void Calculator::TiCommon() {
   // Conduit sizes, by conductor size in copper row order.
   const ConductorArea area = AreaOf(s_.WireIndex, copper);
   s_.AreaRow = static_cast<std::int16_t>(area.areaRow);
-  const int wires = Index(s_.WireCountIndex, 1);
-  const int insulation = Index(s_.InsulationIndex, 2);
+  const int wires = TableIndex(Val(s_.WireCountIndex), 1);
+  const int insulation = TableIndex(Val(s_.InsulationIndex), 2);
   const std::string_view first = ConduitSizeTable[s_.AreaRow][wires][insulation];
   if (OpT_.value()) {
     s_.InsulationText = "For thin PVC insulation with nylon jacket wires.";
@@ -422,13 +418,13 @@ void Calculator::PowerFollowsCurrent() {
     Frame3D3_.SetCaption(single ? "Power = U * I * PF" : "Power = 1.73 * U * I * PF");
     Frame3D2_.SetCaption(Val(s_.MotorMode) == 0 ? "Current ( I )"
                                                 : "Motor Full Load Current ( I )");
-    const double power = Finite(single ? u * current * pf : (kThreePhaseFactor * u) * current * pf);
+    const double power = Finite(LoadPower(u, current, pf, single));
     s_.LoadPower = power;
     if (current > kCurrentLimit || power > kPowerLimit) {
       OutOfRange("Sorry you are out of this calculator range");
       s_.LoadPower = kPowerPutBack;
       // With no voltage or power factor there is nothing to divide by: the current stays.
-      const double divisor = single ? u * pf : kThreePhaseFactor * u * pf;
+      const double divisor = WattsPerAmpere(u, pf, single);
       if (divisor != 0) {
         const double derived = kPowerPutBack / divisor - 1;
         if (std::isfinite(derived)) s_.LoadCurrent = derived;
@@ -461,7 +457,7 @@ void Calculator::CurrentFollowsPower() {
       const bool single = SPh_.value();
       Frame3D2_.SetCaption(single ? "Current = P / (U * PF)" : "Current = P / (1.73 * U * PF)");
       Frame3D3_.SetCaption("Power (P)");
-      const double divisor = single ? u * pf : (kThreePhaseFactor * u) * pf;
+      const double divisor = WattsPerAmpere(u, pf, single);
       if (divisor != 0) {
         const double derived = power / divisor;
         // A quotient beyond any double is out of range like any current above the limit.
@@ -470,8 +466,7 @@ void Calculator::CurrentFollowsPower() {
       if (Val(s_.LoadCurrent) > kCurrentLimit) {
         OutOfRange(kCurrentOutOfRange);
         s_.LoadCurrent = kCurrentPutBack;
-        s_.LoadPower = Finite(single ? u * kCurrentPutBack * pf - 1
-                                     : kThreePhaseFactor * u * kCurrentPutBack * pf - 1);
+        s_.LoadPower = Finite(LoadPower(u, kCurrentPutBack, pf, single) - 1);
         W_.SetText(FormatByPattern(*s_.LoadPower, "###,###,###,###"));
         A_.SetText(FormatByPattern(kCurrentPutBack, "###,###,###"));
         CurrentDrives();

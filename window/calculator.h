@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/evaluation.h"
 #include "platform/form_model.h"
 #include "platform/ports.h"
 #include "window/calc_state.h"
@@ -53,6 +54,10 @@ class Calculator {
   // Which quantity drives: the current (Timer1 runs) or the power (Timer2 runs).
   void CurrentDrives();
   void PowerDrives();
+
+  // The feeder as the window's inputs give it now, for the engine's evaluation: every window
+  // that shows a drop or an ampacity evaluates this, so that they all agree.
+  FeederInputs PresentFeeder() const;
 
   // Operations that one area offers the others.
   // A length that is not a number reads as 0: the field gets "0", selected while the user is

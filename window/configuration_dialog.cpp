@@ -22,13 +22,6 @@ std::string Shown(const NumberOrText& value) {
   return value.isText ? value.text : NumberToText(value.number);
 }
 
-// The number a value holds, when it holds one.
-std::optional<double> ValueOf(const NumberOrText& value) {
-  if (!value.isText) return value.number;
-  if (!IsNumericText(value.text)) return std::nullopt;
-  return TextToNumber(value.text);
-}
-
 bool Within(const std::optional<double>& value, double least, double most) {
   return value && *value >= least && *value <= most;
 }
@@ -85,7 +78,7 @@ void ConfigurationDialog::Load() {
     hours.SetText("24");
     ++corrections;
   }
-  if (!Within(ValueOf(CfgHours), 1, 24)) {
+  if (!Within(NumberIn(CfgHours), 1, 24)) {
     CfgHours = NumberOrText::Number(24);
     hours.SetText("24");
     ++corrections;
@@ -96,7 +89,7 @@ void ConfigurationDialog::Load() {
     days.SetText("7");
     ++corrections;
   }
-  if (!Within(ValueOf(CfgDays), 1, 7)) {
+  if (!Within(NumberIn(CfgDays), 1, 7)) {
     CfgDays = NumberOrText::Number(7);
     days.SetText("7");
     ++corrections;

@@ -24,20 +24,6 @@ constexpr std::string_view kRuleOfThumb =
     "a longer payback period should be considered.\n"
     "The above is a voluntary - good practice - efficiency standard.";
 
-// Hours and days as numbers: a text that holds no number counts as 0.
-double NumberOf(const NumberOrText& value) {
-  if (!value.isText) return value.number;
-  return IsNumericText(value.text) ? TextToNumber(value.text) : 0;
-}
-
-// Dollars a year for a loss of `volts` at the load current, multiplied from left to right:
-// watts, watt-hours a year (hours a day, days a week, 52 weeks), kWh, dollars.
-double YearlyCost(double lossFactor, double volts, double current, double hours, double days,
-                  float cost) {
-  return Finite(lossFactor * volts * current * hours * days * 52 * 0.001 *
-                static_cast<double>(cost) * 1.0027397260274);
-}
-
 }  // namespace
 
 EnergyTip::EnergyTip(Calculator& w) : w_(w), s_(w.state()) {
@@ -53,9 +39,10 @@ void EnergyTip::Estimate() {
   if (w_["Ampacit"].color() == colors::kRed) return;
   const double current = Val(s_.LoadCurrent);
   const double drop = Val(s_.DropVolts);
-  const double hours = NumberOf(s_.HDAY);
-  const double days = NumberOf(s_.DWEEK);
-  s_.LossPhaseFactor = w_["SPh"].value() ? 1 : 1.73;
+  // Hours and days as numbers: a text that holds no number counts as 0.
+  const double hours = NumberIn(s_.HDAY).value_or(0);
+  const double days = NumberIn(s_.DWEEK).value_or(0);
+  s_.LossPhaseFactor = LossPhaseFactorOf(w_["SPh"].value());
   s_.AnnualLossCost = YearlyCost(*s_.LossPhaseFactor, drop, current, hours, days, s_.EDOLL);
 
   const bool copper = w_["OptCU"].value();
@@ -65,21 +52,8 @@ void EnergyTip::Estimate() {
   } else {
     s_.NextWireIndex = static_cast<std::int16_t>(s_.WireIndex + 1);
     w_.ZeroUnreadableLength();
-    const Control& length = w_["L"];
-    FeederInputs next;
-    next.loadCurrent = current;
+    FeederInputs next = w_.PresentFeeder();
     next.wireIndex = s_.NextWireIndex;
-    next.copper = copper;
-    next.aluminium = aluminium;
-    next.ratingIndex = Val(s_.RatingIndex);
-    next.materialIndex = Val(s_.MaterialIndex);
-    next.pfIndex = Val(s_.PFIndex);
-    next.impedanceColumn = Val(s_.ImpedanceColumn);
-    next.runs = s_.Runs;
-    next.length = TextToNumber(length.text());
-    next.lengthFactor = Val(s_.LengthFactor);
-    next.phaseFactor = Val(s_.PhaseFactor);
-    next.supplyVoltage = Val(s_.SupplyVoltage);
     // The next size on the single-run CEC base ampacity, whatever code the window shows.
     const FeederResults r = EvaluateConductor(next);
     s_.NextBaseAmpacity = r.baseAmpacity;

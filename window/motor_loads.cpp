@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/feeder.h"
 #include "engine/number_text.h"
 #include "engine/tables.h"
 #include "window/areas.h"
@@ -85,7 +86,7 @@ void MotorLoads::SelectMotor() {
   s_.MotorIndex = index;
 
   // With no supply voltage there is no current to scale to: the current stays as it is.
-  const double current = static_cast<double>(MotorFlaTable[index][phase]) * (240 / u);
+  const double current = MotorCurrent(index, phase, u);
   if (u != 0 && std::isfinite(current)) {
     s_.LoadCurrent = current;
     w_["A"].SetText(FormatByPattern(current, current < 100 ? "##.0" : "####"));

@@ -4,6 +4,7 @@
 // tick shows the effect.
 #include <string>
 
+#include "engine/feeder.h"
 #include "engine/number_text.h"
 #include "window/areas.h"
 
@@ -126,7 +127,7 @@ OptionGroups::OptionGroups(Calculator& w) : w_(w), s_(w.state()) {
 void OptionGroups::ThreePhase() {
   w_.EndMotorMode();
   s_.PhaseText = "3 Phase";
-  s_.PhaseFactor = 1.73;
+  s_.PhaseFactor = PhaseFactorOf(false);
   for (const VoltagePair& pair : kVoltagePairs) {
     if (Val(s_.SupplyVoltage) == pair.singlePhase) {
       s_.SupplyVoltage = pair.threePhase;
@@ -141,7 +142,7 @@ void OptionGroups::ThreePhase() {
 
 void OptionGroups::SinglePhase() {
   w_.EndMotorMode();
-  s_.PhaseFactor = 2;
+  s_.PhaseFactor = PhaseFactorOf(true);
   s_.PhaseText = "1 Phase";
   for (const VoltagePair& pair : kVoltagePairs) {
     if (Val(s_.SupplyVoltage) == pair.threePhase) {
