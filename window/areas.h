@@ -8,12 +8,13 @@
 
 #include "config/config_file.h"
 #include "platform/form_model.h"
+#include "window/area.h"
 #include "window/calculator.h"
 
 namespace kestrane {
 
 // The voltage, current, power and length fields: what typing, entering and leaving them does.
-class EntryFields {
+class EntryFields final : public Area {
  public:
   explicit EntryFields(Calculator& w);
 
@@ -41,7 +42,7 @@ class EntryFields {
 };
 
 // The seven option groups and the NEC/CEC toggle.
-class OptionGroups {
+class OptionGroups final : public Area {
  public:
   explicit OptionGroups(Calculator& w);
 
@@ -57,7 +58,7 @@ class OptionGroups {
 
 // The motor list: its refill for the phase system, the selection of a motor and the end of the
 // motor mode.
-class MotorLoads {
+class MotorLoads final : public Area {
  public:
   explicit MotorLoads(Calculator& w);
 
@@ -73,7 +74,7 @@ class MotorLoads {
 };
 
 // The spin buttons and arrow keys of the fields, the wire-size steps and the length unit.
-class Steppers {
+class Steppers final : public Area {
  public:
   explicit Steppers(Calculator& w);
 
@@ -100,7 +101,7 @@ class Steppers {
 
 // The status line's hints on pointer moves and focus, the options' focus highlight, and the
 // clicks on the status line and on the two frames that explain themselves.
-class StatusHelp {
+class StatusHelp final : public Area {
  public:
   explicit StatusHelp(Calculator& w);
 
@@ -108,26 +109,9 @@ class StatusHelp {
   Calculator& w_;
 };
 
-// The phase-system picker, the ampacity note, the About window and the disclaimer.
-class Companions {
- public:
-  explicit Companions(Calculator& w);
-
-  void ShowAmpacityNote();
-  void ShowPhasePicker();
-
- private:
-  void PrintDisclaimer();
-
-  Calculator& w_;
-  Form& phases_;
-  Form& about_;
-  Form& discl_;
-};
-
 // The "Feeder Efficiency Tip" button: what the energy lost in the feeder costs a year, and
 // whether one conductor size larger would pay.
-class EnergyTip {
+class EnergyTip final : public Area {
  public:
   explicit EnergyTip(Calculator& w);
 
@@ -143,7 +127,7 @@ class EnergyTip {
 
 // The configuration dialog EffCon: the start-up choices and the energy assumptions, read from
 // and saved to the configuration file.
-class ConfigurationDialog {
+class ConfigurationDialog final : public Area {
  public:
   explicit ConfigurationDialog(Calculator& w);
 
@@ -167,7 +151,7 @@ class ConfigurationDialog {
 // "Paste to Notepad": the report of the calculation typed into the text editor, one feeder
 // block a press, with the header of a new document, the prompts, the counters and warnings,
 // and a new document when the old one cannot be reached.
-class ReportPaste {
+class ReportPaste final : public Area {
  public:
   explicit ReportPaste(Calculator& w);
 

@@ -89,15 +89,7 @@ Calculator::Calculator(FormModel& model, Platform& platform)
   scratch2_.reserve(256);
   number_.reserve(64);
   InstallHandlers();
-  fields_ = std::make_unique<EntryFields>(*this);
-  options_ = std::make_unique<OptionGroups>(*this);
-  motors_ = std::make_unique<MotorLoads>(*this);
-  steppers_ = std::make_unique<Steppers>(*this);
-  help_ = std::make_unique<StatusHelp>(*this);
-  companions_ = std::make_unique<Companions>(*this);
-  energyTip_ = std::make_unique<EnergyTip>(*this);
-  configuration_ = std::make_unique<ConfigurationDialog>(*this);
-  paste_ = std::make_unique<ReportPaste>(*this);
+  areas_ = BuildAreas(*this);
 }
 
 Calculator::~Calculator() = default;
@@ -107,28 +99,6 @@ void Calculator::InstallHandlers() {
   dizav_.on.unload += [this] { ShutDown(); };
   Timer1_.on.timer += [this] { PowerFollowsCurrent(); };
   Timer2_.on.timer += [this] { CurrentFollowsPower(); };
-}
-
-void Calculator::EndMotorMode() {
-  motors_->EndMotorMode();
-}
-void Calculator::RebuildMotorList() {
-  motors_->RebuildMotorList();
-}
-void Calculator::ShowAmpacityNote() {
-  companions_->ShowAmpacityNote();
-}
-void Calculator::StepVoltage(bool up) {
-  steppers_->StepVoltage(up);
-}
-void Calculator::StepCurrent(bool up) {
-  steppers_->StepCurrent(up);
-}
-void Calculator::StepPower(bool up) {
-  steppers_->StepPower(up);
-}
-void Calculator::StepLength(bool up) {
-  steppers_->StepLength(up);
 }
 
 void Calculator::Start() {

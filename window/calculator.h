@@ -7,25 +7,18 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/evaluation.h"
 #include "platform/form_model.h"
 #include "platform/ports.h"
+#include "window/area.h"
 #include "window/calc_state.h"
 
 namespace kestrane {
-
-class EntryFields;
-class OptionGroups;
-class MotorLoads;
-class Steppers;
-class StatusHelp;
-class Companions;
-class EnergyTip;
-class ConfigurationDialog;
-class ReportPaste;
 
 class Calculator {
  public:
@@ -59,23 +52,24 @@ class Calculator {
   // that shows a drop or an ampacity evaluates this, so that they all agree.
   FeederInputs PresentFeeder() const;
 
-  // Operations that one area offers the others.
+  // The unit of type A, for the operations one unit offers the others.
+  template <class A>
+  A& area() {
+    for (const auto& unit : areas_) {
+      if (auto* found = dynamic_cast<A*>(unit.get())) return *found;
+    }
+    throw std::logic_error("the calculator has no such unit");
+  }
+
   // A length that is not a number reads as 0: the field gets "0", selected while the user is
   // in it, so that the next key replaces it instead of going in front of it.
   void ZeroUnreadableLength();
-  void EndMotorMode();
-  void RebuildMotorList();
-  void ShowAmpacityNote();
   // Reads the configuration file at Myfilename (or the one an installed program ships, while
   // the user has none); nothing when it is missing or not valid.
   std::optional<ConfigRecord> ReadConfiguration();
   // Writes the configuration file at Myfilename, or in the user's own folder when that cannot
   // be written (Mypathname and Myfilename then name it); false when neither can be.
   bool WriteConfiguration(const ConfigRecord& record);
-  void StepVoltage(bool up);
-  void StepCurrent(bool up);
-  void StepPower(bool up);
-  void StepLength(bool up);
 
   // Places `form` (of the given size, twips) centred over the calculator, kept on the screen.
   void CenterOnCalculator(Form& form, double width, double height);
@@ -127,16 +121,8 @@ class Calculator {
   Control& WireArea_;
   Control& Stat_;
 
-  // The areas, in the order their handlers are added.
-  std::unique_ptr<EntryFields> fields_;
-  std::unique_ptr<OptionGroups> options_;
-  std::unique_ptr<MotorLoads> motors_;
-  std::unique_ptr<Steppers> steppers_;
-  std::unique_ptr<StatusHelp> help_;
-  std::unique_ptr<Companions> companions_;
-  std::unique_ptr<EnergyTip> energyTip_;
-  std::unique_ptr<ConfigurationDialog> configuration_;
-  std::unique_ptr<ReportPaste> paste_;
+  // The units, in the order their handlers are added.
+  std::vector<std::unique_ptr<Area>> areas_;
 
   // Scratch texts reused by every recompute, so that a tick allocates nothing.
   std::string scratch_;

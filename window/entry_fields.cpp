@@ -18,13 +18,13 @@ constexpr double kLengthLimit = 10000;
 // Which step operation the Up and Down keys of a field run.
 struct FieldSteps {
   std::string_view field;
-  void (Calculator::*step)(bool up);
+  void (Steppers::*step)(bool up);
 };
 constexpr FieldSteps kFieldSteps[] = {
-    {"V", &Calculator::StepVoltage},
-    {"A", &Calculator::StepCurrent},
-    {"W", &Calculator::StepPower},
-    {"L", &Calculator::StepLength},
+    {"V", &Steppers::StepVoltage},
+    {"A", &Steppers::StepCurrent},
+    {"W", &Steppers::StepPower},
+    {"L", &Steppers::StepLength},
 };
 
 }  // namespace
@@ -50,8 +50,8 @@ EntryFields::EntryFields(Calculator& w)
       }
     };
     field.on.keyDown += [this, step = row.step](int key, int) {
-      if (key == kKeyUp) (w_.*step)(true);
-      if (key == kKeyDown) (w_.*step)(false);
+      if (key == kKeyUp) (w_.area<Steppers>().*step)(true);
+      if (key == kKeyDown) (w_.area<Steppers>().*step)(false);
     };
   }
 }
@@ -65,7 +65,7 @@ void EntryFields::SelectByValueRule(Control& field, double value) {
 }
 
 void EntryFields::VoltageEnter() {
-  w_.EndMotorMode();
+  w_.area<MotorLoads>().EndMotorMode();
   V_.SelectAll();
   w_.CurrentDrives();
 }
@@ -73,13 +73,13 @@ void EntryFields::VoltageEnter() {
 void EntryFields::CurrentEnter() {
   SelectByValueRule(A_, Val(s_.LoadCurrent));
   w_.CurrentDrives();
-  w_.EndMotorMode();
+  w_.area<MotorLoads>().EndMotorMode();
 }
 
 void EntryFields::PowerEnter() {
   W_.SelectAll();
   w_.PowerDrives();
-  w_.EndMotorMode();
+  w_.area<MotorLoads>().EndMotorMode();
 }
 
 void EntryFields::LengthEnter() {

@@ -6,6 +6,7 @@
 
 #include "engine/feeder.h"
 #include "engine/number_text.h"
+#include "window/ampacity_note.h"
 #include "window/areas.h"
 
 namespace kestrane {
@@ -85,7 +86,7 @@ OptionGroups::OptionGroups(Calculator& w) : w_(w), s_(w.state()) {
 
   for (const PowerFactorOption& row : kPowerFactors) {
     w[row.option].on.click += [this, &row] {
-      if (row.endsMotorMode) w_.EndMotorMode();
+      if (row.endsMotorMode) w_.area<MotorLoads>().EndMotorMode();
       s_.PowerFactor = row.powerFactor;
       s_.PFIndex = row.planeIndex;
       w_["VA"].SetCaption(row.unit);
@@ -125,7 +126,7 @@ OptionGroups::OptionGroups(Calculator& w) : w_(w), s_(w.state()) {
 }
 
 void OptionGroups::ThreePhase() {
-  w_.EndMotorMode();
+  w_.area<MotorLoads>().EndMotorMode();
   s_.PhaseText = "3 Phase";
   s_.PhaseFactor = PhaseFactorOf(false);
   for (const VoltagePair& pair : kVoltagePairs) {
@@ -141,7 +142,7 @@ void OptionGroups::ThreePhase() {
 }
 
 void OptionGroups::SinglePhase() {
-  w_.EndMotorMode();
+  w_.area<MotorLoads>().EndMotorMode();
   s_.PhaseFactor = PhaseFactorOf(true);
   s_.PhaseText = "1 Phase";
   for (const VoltagePair& pair : kVoltagePairs) {
@@ -197,7 +198,7 @@ void OptionGroups::Runs(int runs, std::string_view phrase) {
   if (s_.RunsHintShown == 0) {
     s_.RunsHintShown = 1;
     w_.SetStatus(kRunsHint, colors::kRed);
-    w_.ShowAmpacityNote();
+    w_.area<AmpacityNote>().Show();
   }
   s_.RunsText = phrase;
   s_.Runs = static_cast<std::int16_t>(runs);

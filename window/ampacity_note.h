@@ -1,0 +1,26 @@
+// The note on the basis of the ampacity values: a message box opened by a click on the
+// ampacity values or their frame's caption, or by F1 on a control of that frame.
+#pragma once
+
+#include <functional>
+
+#include "window/area.h"
+#include "window/calculator.h"
+
+namespace kestrane {
+
+class AmpacityNote final : public Area {
+ public:
+  explicit AmpacityNote(Calculator& w);
+
+  void Show();
+
+ private:
+  Calculator& w_;
+};
+
+// Adds `show` to the key-down handling of every control inside `frame`: F1 on any of them
+// opens that frame's explanation.
+void ExplainFrameOnF1(Calculator& w, const Control& frame, std::function<void()> show);
+
+}  // namespace kestrane

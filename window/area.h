@@ -1,0 +1,26 @@
+// A unit of the calculator's behaviour: an area of the calculator window or a window of its
+// own. Built once over the shared context (the Calculator), it adds its handlers to the events
+// of its form's controls. The units are built in the order of BuildAreas, which is the order
+// in which their handlers run for the same event.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace kestrane {
+
+class Calculator;
+
+class Area {
+ public:
+  Area() = default;
+  virtual ~Area() = default;
+  Area(const Area&) = delete;
+  Area& operator=(const Area&) = delete;
+};
+
+// Every unit of the calculator, in order (window/units.cpp). A new window is a unit of its own,
+// added to this list.
+std::vector<std::unique_ptr<Area>> BuildAreas(Calculator& w);
+
+}  // namespace kestrane

@@ -1,0 +1,28 @@
+// The units of the calculator, in the order their handlers are added.
+#include "window/about_window.h"
+#include "window/ampacity_note.h"
+#include "window/area.h"
+#include "window/areas.h"
+#include "window/disclaimer.h"
+#include "window/phase_picker.h"
+
+namespace kestrane {
+
+std::vector<std::unique_ptr<Area>> BuildAreas(Calculator& w) {
+  std::vector<std::unique_ptr<Area>> areas;
+  areas.push_back(std::make_unique<EntryFields>(w));
+  areas.push_back(std::make_unique<OptionGroups>(w));
+  areas.push_back(std::make_unique<MotorLoads>(w));
+  areas.push_back(std::make_unique<Steppers>(w));
+  areas.push_back(std::make_unique<StatusHelp>(w));
+  areas.push_back(std::make_unique<AmpacityNote>(w));
+  areas.push_back(std::make_unique<PhasePicker>(w));
+  areas.push_back(std::make_unique<AboutWindow>(w));
+  areas.push_back(std::make_unique<Disclaimer>(w));
+  areas.push_back(std::make_unique<EnergyTip>(w));
+  areas.push_back(std::make_unique<ConfigurationDialog>(w));
+  areas.push_back(std::make_unique<ReportPaste>(w));
+  return areas;
+}
+
+}  // namespace kestrane
