@@ -53,11 +53,13 @@ TEST(CalcStateDescription, EveryFieldOnceWithItsOwnValueInOrder) {
 TEST(CalcStateDescription, AnEmptyNumberIsDescribedAsEmpty) {
   CalcState state;
   state.MaterialIndex.reset();
+  int found = 0;
   for (const auto& [name, value] : DescribeState(state)) {
-    if (name == "MaterialIndex") {
-      EXPECT_TRUE(std::holds_alternative<std::monostate>(value));
-    }
+    if (name != "MaterialIndex") continue;
+    ++found;
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(value));
   }
+  EXPECT_EQ(found, 1);
 }
 
 }  // namespace

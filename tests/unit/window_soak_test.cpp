@@ -777,9 +777,15 @@ std::vector<unsigned> Seeds() {
 TEST(WindowSoak, RandomScenarioLinesKeepTheCalculatorsInvariants) {
   long events = 20000;
   if (const char* wanted = std::getenv("KESTRANE_SOAK_EVENTS")) events = std::atol(wanted);
-  for (unsigned seed : Seeds()) {
+  const std::vector<unsigned> seeds = Seeds();
+  ASSERT_FALSE(seeds.empty());
+  for (unsigned seed : seeds) {
     const SoakOutcome outcome = Soak(seed, events);
-    if (!outcome.failure) continue;
+    if (!outcome.failure) {
+      // Every event ran: a run that stops early has checked nothing.
+      EXPECT_GE(outcome.events, events) << "seed " << seed;
+      continue;
+    }
     const std::vector<Step> shortest = Shrink(outcome.steps, outcome.failure->invariant);
     const RunResult again = Replay(shortest);
     ADD_FAILURE() << "seed " << seed << " broke \"" << outcome.failure->invariant << "\" after "
