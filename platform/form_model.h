@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/utf8.h"
+
 namespace kestrane {
 
 // Colour values of the window system, blue-green-red order; from 0x80000000 up system colours.
@@ -444,11 +446,5 @@ class FormModel {
   std::uint64_t revision_ = 0;
   ModalRunner* modalRunner_ = nullptr;
 };
-
-// Character helpers for UTF-8 texts: lengths and positions count characters.
-int Utf8Length(std::string_view text);
-// Byte offset of character `index` (clamped to the text).
-std::size_t Utf8Offset(std::string_view text, int index);
-void AppendUtf8(std::string& out, char32_t character);
 
 }  // namespace kestrane

@@ -41,14 +41,22 @@ class EntryFields final : public Area {
   Control& L_;
 };
 
+// A phase system as its option selects it.
+struct PhaseSystem {
+  std::string_view option;
+  bool singlePhase;
+  std::string_view phrase;          // of the report
+  std::string_view voltageCaption;  // of the voltage field's frame
+  int wireCountIndex;               // conductors in the conduit table: 0 two, 1 three
+};
+
 // The seven option groups and the NEC/CEC toggle.
 class OptionGroups final : public Area {
  public:
   explicit OptionGroups(Calculator& w);
 
  private:
-  void ThreePhase();
-  void SinglePhase();
+  void Phase(const PhaseSystem& system);
   void Material(bool copper);
   void Runs(int runs, std::string_view phrase);
 

@@ -9,17 +9,17 @@
 #include "engine/number_text.h"
 #include "engine/tables.h"
 #include "window/areas.h"
+#include "window/field_ranges.h"
 
 namespace kestrane {
 namespace {
 
 constexpr std::string_view kOutOfRangeTitle = "Out of range";
-constexpr std::string_view kCurrentOutOfRange = "Sorry this value is out of this calculator range";
-
-constexpr double kCurrentLimit = 100000000;    // a current strictly greater is out of range
-constexpr double kPowerLimit = 1000000000000;  // a power strictly greater is out of range
-constexpr double kPowerPutBack = 999999999999;
-constexpr double kCurrentPutBack = 99999999;
+// The load relations put a derived value back when it passes the end of its field's range.
+constexpr double kCurrentLimit = kCurrentRange.limit;
+constexpr double kPowerLimit = kPowerRange.limit;
+constexpr double kPowerPutBack = kPowerRange.putBack;
+constexpr double kCurrentPutBack = kCurrentRange.putBack;
 
 // A window position in twips that the window system can hold, whatever the screen size a port
 // reported (0, negative, huge or not a number).
@@ -391,7 +391,7 @@ void Calculator::PowerFollowsCurrent() {
     const double power = Finite(LoadPower(u, current, pf, single));
     s_.LoadPower = power;
     if (current > kCurrentLimit || power > kPowerLimit) {
-      OutOfRange("Sorry you are out of this calculator range");
+      OutOfRange(kPowerRange.message);
       s_.LoadPower = kPowerPutBack;
       // With no voltage or power factor there is nothing to divide by: the current stays.
       const double divisor = WattsPerAmpere(u, pf, single);
@@ -434,7 +434,7 @@ void Calculator::CurrentFollowsPower() {
         s_.LoadCurrent = std::isfinite(derived) ? derived : kCurrentLimit * 2;
       }
       if (Val(s_.LoadCurrent) > kCurrentLimit) {
-        OutOfRange(kCurrentOutOfRange);
+        OutOfRange(kCurrentRange.message);
         s_.LoadCurrent = kCurrentPutBack;
         s_.LoadPower = Finite(LoadPower(u, kCurrentPutBack, pf, single) - 1);
         W_.SetText(FormatByPattern(*s_.LoadPower, "###,###,###,###"));

@@ -35,6 +35,36 @@ std::optional<float> AcceptedCost(double cost) {
   return single;
 }
 
+// A text that spells a number within [least, most].
+template <int least, int most>
+bool WithinRange(std::string_view text) {
+  return IsNumericText(text) && Within(TextToNumber(text), least, most);
+}
+
+bool AcceptedCostText(std::string_view text) {
+  return IsNumericText(text) && AcceptedCost(TextToNumber(text)).has_value();
+}
+
+// The checks of Save, in order: the first entry refused gets its message, and its default put
+// back with its first `selected` characters selected.
+struct EntryCheck {
+  std::string_view box;
+  bool (*accepted)(std::string_view text);
+  std::string_view message;
+  std::string_view fallback;
+  int selected;
+};
+constexpr EntryCheck kEntryChecks[] = {
+    {"Text1", &WithinRange<1, 24>,
+     "For hours of operation please enter integer between 1 or 24 or accept the defaut", "24", 2},
+    {"Text2", &WithinRange<1, 7>,
+     "For Day a week operation please enter integer between 1 or 7 or accept the defaut", "7", 1},
+    {"Text3", &AcceptedCostText,
+     "For cost of one \"kWhr\" please enter value between $ 1000 and $ 0.001 or accept the "
+     "defaut",
+     "0.1", 3},
+};
+
 }  // namespace
 
 ConfigurationDialog::ConfigurationDialog(Calculator& w) : w_(w), dialog_(w.model()["EffCon"]) {
@@ -128,35 +158,16 @@ void ConfigurationDialog::Save() {
   CfgCode = dialog_["NECcheck"].value() ? "CEC" : "NEC";
   const std::int16_t metric = dialog_["System"].value() ? 1 : 0;
 
-  Control& hours = dialog_["Text1"];
-  if (!IsNumericText(hours.text()) || !Within(TextToNumber(hours.text()), 1, 24)) {
-    Refuse(hours,
-           "For hours of operation please enter integer between 1 or 24 or accept the defaut", "24",
-           2);
-    return;
+  for (const EntryCheck& check : kEntryChecks) {
+    Control& box = dialog_[check.box];
+    if (!check.accepted(box.text())) {
+      Refuse(box, check.message, check.fallback, check.selected);
+      return;
+    }
   }
-  CfgHours = NumberOrText::Text(hours.text());
-
-  Control& days = dialog_["Text2"];
-  if (!IsNumericText(days.text()) || !Within(TextToNumber(days.text()), 1, 7)) {
-    Refuse(days,
-           "For Day a week operation please enter integer between 1 or 7 or accept the defaut", "7",
-           1);
-    return;
-  }
-  CfgDays = NumberOrText::Text(days.text());
-
-  Control& cost = dialog_["Text3"];
-  const std::optional<float> accepted =
-      IsNumericText(cost.text()) ? AcceptedCost(TextToNumber(cost.text())) : std::nullopt;
-  if (!accepted) {
-    Refuse(cost,
-           "For cost of one \"kWhr\" please enter value between $ 1000 and $ 0.001 or accept the "
-           "defaut",
-           "0.1", 3);
-    return;
-  }
-  CfgCost = *accepted;
+  CfgHours = NumberOrText::Text(dialog_["Text1"].text());
+  CfgDays = NumberOrText::Text(dialog_["Text2"].text());
+  CfgCost = *AcceptedCost(TextToNumber(dialog_["Text3"].text()));
 
   ConfigRecord record;
   record.Country = CfgCode;

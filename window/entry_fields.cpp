@@ -3,17 +3,12 @@
 // keys, which step the value like the spin buttons beside the fields.
 #include "engine/number_text.h"
 #include "window/areas.h"
+#include "window/field_ranges.h"
 
 namespace kestrane {
 namespace {
 
-constexpr std::string_view kOutOfRange = "Sorry you are out of this calculator range";
 constexpr std::string_view kKeyboardHint = " Use keyboard arrows and Tab Key to modify values";
-
-constexpr double kPowerLimit = 1000000000000;  // reached at the value itself
-constexpr double kPowerPutBack = 999999999999;
-constexpr double kVoltageLimit = 1000000;  // reached at the value itself
-constexpr double kLengthLimit = 10000;
 
 // Which step operation the Up and Down keys of a field run.
 struct FieldSteps {
@@ -93,10 +88,10 @@ void EntryFields::VoltageChanged() {
     s_.SupplyVoltage = TextToNumber(text);
     s_.LoadPower = IsNumericText(W_.text()) ? TextToNumber(W_.text()) : 0;
     w_.CurrentDrives();
-    if (*s_.SupplyVoltage >= kVoltageLimit) {
-      w_.OutOfRange(kOutOfRange);
-      s_.SupplyVoltage = 999999;
-      V_.SetText("999,999");
+    if (*s_.SupplyVoltage >= kVoltageRange.limit) {
+      w_.OutOfRange(kVoltageRange.message);
+      s_.SupplyVoltage = kVoltageRange.putBack;
+      V_.SetText(FormatByPattern(kVoltageRange.putBack, "###,###"));
     }
   } else {
     s_.SupplyVoltage = 0;
@@ -126,11 +121,11 @@ void EntryFields::PowerChanged() {
   }
   if (W_.text() == "." || V_.text().empty()) return;
   s_.LoadPower = LeadingNumber(W_.text());
-  if (*s_.LoadPower >= kPowerLimit) {
-    w_.OutOfRange(kOutOfRange);
-    s_.LoadPower = kPowerPutBack;
-    W_.SetText(NumberToText(kPowerPutBack));
-    W_.SetText(FormatByPattern(kPowerPutBack, "###,###,###,###"));
+  if (*s_.LoadPower >= kPowerRange.limit) {
+    w_.OutOfRange(kPowerRange.message);
+    s_.LoadPower = kPowerRange.putBack;
+    W_.SetText(NumberToText(kPowerRange.putBack));
+    W_.SetText(FormatByPattern(kPowerRange.putBack, "###,###,###,###"));
     w_.PowerDrives();
   }
 }
@@ -138,9 +133,9 @@ void EntryFields::PowerChanged() {
 void EntryFields::LengthChanged() {
   const std::string& text = L_.text();
   if (!IsNumericText(text)) return;
-  if (text == "." || text.empty() || TextToNumber(text) < kLengthLimit) return;
-  w_.OutOfRange(kOutOfRange);
-  L_.SetText("9999");
+  if (text == "." || text.empty() || TextToNumber(text) < kLengthRange.limit) return;
+  w_.OutOfRange(kLengthRange.message);
+  L_.SetText(NumberToText(kLengthRange.putBack));
   LengthEnter();
 }
 

@@ -21,6 +21,11 @@ constexpr VoltagePair kVoltagePairs[] = {
     {208, 120}, {480, 277}, {600, 347}, {4160, 2400}, {13800, 7967}, {27600, 15935},
 };
 
+constexpr PhaseSystem kPhaseSystems[] = {
+    {"TPh", false, "3 Phase", "Voltage (U) (Phase to Phase)", 1},
+    {"SPh", true, "1 Phase", "Voltage (U)", 0},
+};
+
 struct PowerFactorOption {
   std::string_view option;
   bool endsMotorMode;
@@ -81,8 +86,9 @@ constexpr std::string_view kRunsHint = "See Maximum Ampacity definition for mult
 }  // namespace
 
 OptionGroups::OptionGroups(Calculator& w) : w_(w), s_(w.state()) {
-  w["TPh"].on.click += [this] { ThreePhase(); };
-  w["SPh"].on.click += [this] { SinglePhase(); };
+  for (const PhaseSystem& system : kPhaseSystems) {
+    w[system.option].on.click += [this, &system] { Phase(system); };
+  }
 
   for (const PowerFactorOption& row : kPowerFactors) {
     w[row.option].on.click += [this, &row] {
@@ -125,36 +131,22 @@ OptionGroups::OptionGroups(Calculator& w) : w_(w), s_(w.state()) {
   code.on.click += [&code] { code.SetCaption(code.caption() == "NEC" ? "CEC" : "NEC"); };
 }
 
-void OptionGroups::ThreePhase() {
+void OptionGroups::Phase(const PhaseSystem& system) {
   w_.area<MotorLoads>().EndMotorMode();
-  s_.PhaseText = "3 Phase";
-  s_.PhaseFactor = PhaseFactorOf(false);
+  s_.PhaseText = std::string(system.phrase);
+  s_.PhaseFactor = PhaseFactorOf(system.singlePhase);
+  // The same supply seen from the other side: phase to phase, or phase to neutral.
   for (const VoltagePair& pair : kVoltagePairs) {
-    if (Val(s_.SupplyVoltage) == pair.singlePhase) {
-      s_.SupplyVoltage = pair.threePhase;
+    const double from = system.singlePhase ? pair.threePhase : pair.singlePhase;
+    if (Val(s_.SupplyVoltage) == from) {
+      s_.SupplyVoltage = system.singlePhase ? pair.singlePhase : pair.threePhase;
       break;
     }
   }
+  s_.WireCountIndex = system.wireCountIndex;
   w_["V"].SetText(NumberToText(Val(s_.SupplyVoltage)));
-  w_["Frame3D1"].SetCaption("Voltage (U) (Phase to Phase)");
-  w_["TPh"].SetFocus();
-  s_.WireCountIndex = 1;
-}
-
-void OptionGroups::SinglePhase() {
-  w_.area<MotorLoads>().EndMotorMode();
-  s_.PhaseFactor = PhaseFactorOf(true);
-  s_.PhaseText = "1 Phase";
-  for (const VoltagePair& pair : kVoltagePairs) {
-    if (Val(s_.SupplyVoltage) == pair.threePhase) {
-      s_.SupplyVoltage = pair.singlePhase;
-      break;
-    }
-  }
-  s_.WireCountIndex = 0;
-  w_["V"].SetText(NumberToText(Val(s_.SupplyVoltage)));
-  w_["Frame3D1"].SetCaption("Voltage (U)");
-  w_["SPh"].SetFocus();
+  w_["Frame3D1"].SetCaption(system.voltageCaption);
+  w_[system.option].SetFocus();
 }
 
 void OptionGroups::Material(bool copper) {

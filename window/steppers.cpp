@@ -12,11 +12,11 @@
 #include "engine/feeder.h"
 #include "engine/number_text.h"
 #include "window/areas.h"
+#include "window/field_ranges.h"
 
 namespace kestrane {
 namespace {
 
-constexpr std::string_view kOutOfRange = "Sorry you are out of this calculator range";
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 double TenTo(int exponent) {
