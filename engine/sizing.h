@@ -1,0 +1,51 @@
+// Sizing a feeder: the smallest conductor of the wire-size list that keeps the drop within a
+// limit, the smallest that carries the load, and the longest run a size allows. Every answer
+// comes from the same evaluation as the calculator's results, so that a size named here gives
+// exactly the drop the calculator shows for it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/evaluation.h"
+#include "engine/tables.h"
+
+namespace kestrane {
+
+inline constexpr int kMostRuns = 6;
+
+// The last index of the wire-size list of a material (copper 14 AWG .. 1000 MCM, aluminium
+// 12 AWG .. 1000 MCM).
+constexpr int LastWireIndex(bool copper) {
+  return copper ? kWireRows - 1 : kWireRows - 2;
+}
+// The list index of 1/0 AWG, the smallest conductor run in parallel.
+constexpr int ParallelMinimumIndex(bool copper) {
+  return copper ? 9 : 8;
+}
+// The size at a list index as the list writes it, without the leading blanks ("14 AWG",
+// "1/0 AWG", "250 MCM").
+std::string SizeText(int wireIndex, bool copper);
+
+enum class Decider { VoltageDrop, Ampacity, Both, ParallelMinimum };
+
+// The answer for one number of parallel runs. A size is a list index; none when no size of the
+// list will do.
+struct RunsSizing {
+  std::optional<int> dropSize;  // smallest size whose percent drop is at most the limit
+  std::optional<int> ampSize;   // smallest size whose in-conduit ampacity carries the load
+  std::optional<int> useSize;   // the larger of the two, and 1/0 AWG or larger in parallel
+  float useDrop = 0;            // percent drop of useSize, as the calculator computes it
+  Decider decides = Decider::Both;
+};
+
+// The sizing of `feeder` (its wire index is ignored) with `runs` parallel runs and a drop of at
+// most `limitPercent` of the supply voltage. Call only with a voltage and a current.
+RunsSizing SizeFeeder(const FeederInputs& feeder, int runs, double limitPercent);
+
+// The longest whole length, in the feeder's length unit, whose drop at its size and runs is at
+// most `limitPercent`; found from the drop per unit of length, whatever length it holds. None
+// when the drop does not grow with the length (no voltage, no current, no impedance).
+std::optional<double> MaxLength(const FeederInputs& feeder, double limitPercent);
+
+}  // namespace kestrane
