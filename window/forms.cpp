@@ -2,85 +2,15 @@
 
 #include <array>
 
+#include "window/form_design.h"
+#include "window/solve_window.h"
+
 namespace kestrane {
 namespace {
 
 using K = ControlKind;
 namespace c = colors;
-
-ControlDesign Make(std::string_view name, K kind, std::string_view container, int left, int top,
-                   int width, int height, std::string_view text = {}) {
-  ControlDesign s;
-  s.name = name;
-  s.kind = kind;
-  s.container = container;
-  s.left = left;
-  s.top = top;
-  s.width = width;
-  s.height = height;
-  s.text = text;
-  return s;
-}
-
-ControlDesign With(ControlDesign s, Color color) {
-  s.color = color;
-  return s;
-}
-
-ControlDesign Selected(ControlDesign s) {
-  s.value = true;
-  return s;
-}
-
-ControlDesign Hidden(ControlDesign s) {
-  s.visible = false;
-  return s;
-}
-
-ControlDesign MaxLength(ControlDesign s, int n) {
-  s.maxLength = n;
-  return s;
-}
-
-ControlDesign Entry(std::string_view name, std::string_view container, int left, int top, int width,
-                    int height, std::string_view text, int maxLength = 0) {
-  ControlDesign s = Make(name, K::TextBox, container, left, top, width, height, text);
-  s.maxLength = maxLength;
-  s.backColor = c::kScrollBar;
-  s.alignRight = true;
-  return s;
-}
-
-ControlDesign Timer(std::string_view name, bool running) {
-  ControlDesign s = Make(name, K::Timer, {}, 0, 0, 0, 0);
-  s.interval = 50;
-  s.enabled = running;
-  return s;
-}
-
-// The calculator's groups stand on a darker face, on which its white unit labels can be read.
-ControlDesign Group(std::string_view name, int left, int top, int width, int height,
-                    std::string_view caption) {
-  ControlDesign s = Make(name, K::Frame, {}, left, top, width, height, caption);
-  s.backColor = c::kGrey;
-  return s;
-}
-
-ControlDesign RightAligned(ControlDesign s) {
-  s.alignRight = true;
-  return s;
-}
-
-ControlDesign HelpPointer(ControlDesign s) {
-  s.helpPointer = true;
-  return s;
-}
-
-ControlDesign Font(ControlDesign s, float size, bool bold) {
-  s.fontSize = size;
-  s.bold = bold;
-  return s;
-}
+using namespace design;
 
 // The calculator window. Frames first, so that their contents can name them.
 const std::array kDizavControls = {
@@ -286,6 +216,7 @@ const std::array kForms = {
     MakeForm("Phases", "Click on the applicable picture to select", 5730, 3930, 5670, 3780,
              kPhasesControls, false, false, false),
     MakeForm("About", "About", 4710, 2835, 4650, 2760, kAboutControls, false, true, false),
+    SolveFormDesign(),
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace kestrane {
 
-// Dizav (the calculator), EffCon, Discl, Phases, About.
+// Dizav (the calculator), EffCon, Discl, Phases, About, Solve.
 std::span<const FormDesign> KestraneForms();
 
 }  // namespace kestrane

@@ -5,6 +5,7 @@
 #include "window/areas.h"
 #include "window/disclaimer.h"
 #include "window/phase_picker.h"
+#include "window/solve_window.h"
 
 namespace kestrane {
 
@@ -22,6 +23,7 @@ std::vector<std::unique_ptr<Area>> BuildAreas(Calculator& w) {
   areas.push_back(std::make_unique<EnergyTip>(w));
   areas.push_back(std::make_unique<ConfigurationDialog>(w));
   areas.push_back(std::make_unique<ReportPaste>(w));
+  areas.push_back(std::make_unique<SolveWindow>(w));
   return areas;
 }
 

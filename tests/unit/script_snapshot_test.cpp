@@ -146,7 +146,7 @@ TEST_F(ScriptSnapshot, TopLevelKeysInOrder) {
   EXPECT_EQ(Keys(all), (std::vector<std::string>{"windows", "focus", "timers", "state", "messages",
                                                  "prompts", "beeps", "editors", "configFile"}));
   EXPECT_EQ(Keys(all["windows"]),
-            (std::vector<std::string>{"Dizav", "EffCon", "Discl", "Phases", "About"}));
+            (std::vector<std::string>{"Dizav", "EffCon", "Discl", "Phases", "About", "Solve"}));
 }
 
 TEST_F(ScriptSnapshot, FocusTimersAndConfigFile) {
