@@ -17,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QWidget>
@@ -27,6 +26,7 @@
 #include <cmath>
 
 #include "platform/qt/artwork.h"
+#include "platform/qt/option_button.h"
 #include "platform/qt/qt_ports.h"
 #include "platform/qt/trace.h"
 
@@ -112,6 +112,23 @@ void SetColorRole(QWidget* widget, QPalette::ColorRole role, const QColor& color
   palette.setColor(QPalette::Active, role, color);
   palette.setColor(QPalette::Inactive, role, color);
   widget->setPalette(palette);
+}
+
+// A text part shows its selection only while it has the focus, as the platform's text boxes
+// do: without the focus its selection is painted in the colours of unselected text. The
+// selection itself stays in the widget, and in the model.
+void ShowSelection(QLineEdit* edit, bool shown) {
+  QPalette palette = edit->palette();
+  const QPalette standard = QApplication::palette(edit);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(
+        group, QPalette::Highlight,
+        shown ? standard.color(group, QPalette::Highlight) : palette.color(group, QPalette::Base));
+    palette.setColor(group, QPalette::HighlightedText,
+                     shown ? standard.color(group, QPalette::HighlightedText)
+                           : palette.color(group, QPalette::Text));
+  }
+  if (palette != edit->palette()) edit->setPalette(palette);
 }
 
 bool IsClickableByMouse(ControlKind kind) {
@@ -231,6 +248,7 @@ FormBinding::FormBinding(FormModel& model, QObject* parent) : QObject(parent), m
     }
     forms_.push_back(std::move(bound));
   }
+  InstallOptionButtonAccessibility();
   clock_.setInterval(50);
   clock_.setTimerType(Qt::CoarseTimer);
   connect(&clock_, &QTimer::timeout, this, [this] { TimerTick(); });
@@ -476,8 +494,7 @@ QWidget* FormBinding::CreateWidget(Bound& b, QWidget* parent) {
       break;
     }
     case ControlKind::OptionButton: {
-      auto* radio = new QRadioButton(parent);
-      radio->setAutoExclusive(false);  // the model keeps one option of a group selected
+      auto* radio = new OptionButton(parent);
       b.button = radio;
       widget = radio;
       break;
@@ -680,6 +697,12 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
       trace::Mark("key", widget->objectName(),
                   printable ? key->text() : QKeySequence(key->key()).toString());
     }
+  }
+
+  if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && bound != nullptr &&
+      bound->edit != nullptr && (widget == bound->widget || widget == bound->edit)) {
+    // The text part of a list has its focus through the list.
+    ShowSelection(bound->edit, event->type() == QEvent::FocusIn);
   }
 
   switch (event->type()) {
@@ -1148,6 +1171,7 @@ void FormBinding::SyncControl(BoundForm& form, Bound& b) {
       b.edit->setCursorPosition(start);
     }
   }
+  if (b.edit != nullptr) ShowSelection(b.edit, b.edit->hasFocus());
 }
 
 void FormBinding::SyncFocus() {

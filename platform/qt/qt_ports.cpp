@@ -3,13 +3,21 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace kestrane {
@@ -37,6 +45,54 @@ QMessageBox::Icon IconOfStyle(int style) {
 // A box without a title of its own carries the program's name.
 QString TitleOrProgramName(std::string_view title) {
   return title.empty() ? QStringLiteral("Kestrane") : ToQString(title);
+}
+
+// The width a window needs for the window manager to show its whole title: the title measured
+// in the application's face at the window's DPI, made bold and a quarter larger (title bars
+// use a bold face, often larger than the dialogs' text), and room for the window's icon and
+// three title bar buttons, each a square of the title's line height with some spacing.
+int TitleBarWidth(const QWidget& window) {
+  QFont font = QApplication::font(&window);
+  font.setBold(true);
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+  } else {
+    font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * 1.25)));
+  }
+  const QFontMetrics metrics(font, &window);
+  return metrics.horizontalAdvance(window.windowTitle()) + 4 * (metrics.height() + 4);
+}
+
+// The width of the contents of a laid-out window that gives it its title bar's width.
+int ContentsWidthForTitle(const QWidget& window) {
+  QMargins margins;
+  if (const QLayout* layout = window.layout()) {
+    margins = layout->contentsMargins();
+  } else {
+    const QStyle* style = window.style();
+    margins.setLeft(style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &window));
+    margins.setRight(style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &window));
+  }
+  return TitleBarWidth(window) - margins.left() - margins.right();
+}
+
+// A prompt's layout gives it the width of its text and buttons: its field is widened so that
+// the title bar shows the whole title too.
+void WidenForTitle(QInputDialog& prompt) {
+  auto* field = prompt.findChild<QLineEdit*>();
+  if (field == nullptr) return;
+  field->setMinimumWidth(std::max(field->minimumWidth(), ContentsWidthForTitle(prompt)));
+}
+
+// A message box is as wide as its text, which it wraps at half the screen's width: a row of
+// the title's width below its contents keeps it wide enough for its title (as far as the
+// screen allows).
+void WidenForTitle(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  grid->addItem(
+      new QSpacerItem(ContentsWidthForTitle(box), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+      grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
 }
 
 }  // namespace
@@ -67,6 +123,7 @@ void QtDialogs::MessageBox(std::string_view text, int style, std::string_view ti
   box.setObjectName(QStringLiteral("MessageBox"));
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
+  WidenForTitle(box);
   box.exec();
 }
 
@@ -79,6 +136,7 @@ std::string QtDialogs::InputBox(std::string_view message, std::string_view title
   prompt.setWindowTitle(TitleOrProgramName(title));
   prompt.setLabelText(ToQString(message));
   prompt.setTextValue(ToQString(defaultAnswer));
+  WidenForTitle(prompt);
   if (prompt.exec() != QDialog::Accepted) return {};
   return prompt.textValue().toStdString();
 }

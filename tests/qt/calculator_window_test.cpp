@@ -6,16 +6,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -54,6 +57,9 @@ class CalculatorWindowTest : public QObject, protected CalculatorFixture {
   void filesAreReplacedWholeAndReadWithinACap();
   void systemPortTakesOverridesAndMeasuresTheScreenInTwips();
   void controlsAreNamedForScreenReaders();
+  void eachControlKindHasItsAccessibleRole();
+  void screenReaderPressOnAnOptionGoesThroughTheModel();
+  void onlyTheFocusedFieldPaintsItsSelection();
 };
 
 void CalculatorWindowTest::everyControlStandsWhereItsTwipsPutIt() {
@@ -614,6 +620,181 @@ void CalculatorWindowTest::controlsAreNamedForScreenReaders() {
   QCOMPARE(v->accessibleName(), QStringLiteral("Voltage (U)"));
   QCOMPARE(QAccessible::queryAccessibleInterface(v)->text(QAccessible::Value),
            QStringLiteral("120"));
+}
+
+// The accessible role and state of each kind of control, as a screen reader reads them: an
+// option button is a radio button with its checked state and its frame as its parent, whatever
+// the toolkit makes of a radio button that is not exclusive by itself.
+void CalculatorWindowTest::eachControlKindHasItsAccessibleRole() {
+  const std::vector<std::pair<ControlKind, QAccessible::Role>> roles = {
+      {ControlKind::OptionButton, QAccessible::RadioButton},
+      {ControlKind::CheckBox, QAccessible::CheckBox},
+      {ControlKind::PushButton, QAccessible::Button},
+      {ControlKind::TextBox, QAccessible::EditableText},
+      {ControlKind::ComboBox, QAccessible::ComboBox},
+      {ControlKind::DropDownList, QAccessible::ComboBox},
+      {ControlKind::Label, QAccessible::StaticText},
+      {ControlKind::StatusPanel, QAccessible::StaticText},
+      {ControlKind::Frame, QAccessible::Grouping},
+      {ControlKind::Picture, QAccessible::Graphic},
+  };
+  // The phase-system picker has the pictures.
+  FormModel& model = app_->model();
+  model.UserClick(C("Frame3D13"));
+  binding_->Sync();
+  QVERIFY(binding_->Window("Phases") != nullptr);
+
+  QStringList wrong;
+  std::vector<ControlKind> seen;
+  int options = 0;
+  for (const char* form : {"Dizav", "Phases"}) {
+    for (const auto& control : model[form].controls()) {
+      const auto expected = std::find_if(roles.begin(), roles.end(), [&](const auto& entry) {
+        return entry.first == control->kind();
+      });
+      if (expected == roles.end()) continue;
+      QWidget* widget = binding_->Widget(*control);
+      QVERIFY2(widget != nullptr, qPrintable(Q(control->name())));
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+      QVERIFY2(iface != nullptr, qPrintable(Q(control->name())));
+      seen.push_back(control->kind());
+      if (iface->role() != expected->second) {
+        wrong << QStringLiteral("%1: role 0x%2, not 0x%3")
+                     .arg(Q(control->name()))
+                     .arg(iface->role(), 0, 16)
+                     .arg(expected->second, 0, 16);
+      }
+      if (control->kind() != ControlKind::OptionButton) continue;
+      ++options;
+      const QAccessible::State state = iface->state();
+      if (!state.checkable || state.checked != control->value()) {
+        wrong << QStringLiteral("%1: checkable %2, checked %3, selected in the model %4")
+                     .arg(Q(control->name()))
+                     .arg(state.checkable)
+                     .arg(state.checked)
+                     .arg(control->value());
+      }
+      // The option belongs to its frame: the frame is its parent, and describes it.
+      QAccessibleInterface* parent = iface->parent();
+      const Control* frame = control->container();
+      QVERIFY2(frame != nullptr, qPrintable(Q(control->name())));
+      if (parent == nullptr || parent->object() != binding_->Widget(*frame) ||
+          parent->role() != QAccessible::Grouping ||
+          iface->text(QAccessible::Description) != Q(frame->caption()).trimmed()) {
+        wrong << QStringLiteral("%1: not a member of its frame %2")
+                     .arg(Q(control->name()), Q(frame->name()));
+      }
+    }
+  }
+  QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+  QCOMPARE(options, 19);
+  for (const auto& [kind, role] : roles) {
+    QVERIFY2(std::find(seen.begin(), seen.end(), kind) != seen.end(),
+             qPrintable(QStringLiteral("no control of kind %1").arg(static_cast<int>(kind))));
+  }
+}
+
+void CalculatorWindowTest::screenReaderPressOnAnOptionGoesThroughTheModel() {
+  // A screen reader's press on an option is a click for the model: the model selects it and
+  // clears its sibling, and the checked states read back follow. Nothing else changes them: a
+  // press on the selected option leaves it selected.
+  auto* copper = Find<QRadioButton>("OptCU");
+  auto* aluminium = Find<QRadioButton>("OptAL");
+  QAccessibleInterface* al = QAccessible::queryAccessibleInterface(aluminium);
+  QAccessibleInterface* cu = QAccessible::queryAccessibleInterface(copper);
+  QVERIFY(al != nullptr && cu != nullptr && al->actionInterface() != nullptr);
+  const QStringList actions = al->actionInterface()->actionNames();
+  QVERIFY(actions.contains(QAccessibleActionInterface::pressAction()));
+  QVERIFY(!actions.contains(QAccessibleActionInterface::toggleAction()));
+  QVERIFY(C("OptCU").value());
+  QVERIFY(cu->state().checked && !al->state().checked);
+
+  al->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QVERIFY(C("OptAL").value());
+  QVERIFY(!C("OptCU").value());
+  QVERIFY(al->state().checked);
+  QVERIFY(!cu->state().checked);
+
+  al->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QVERIFY(C("OptAL").value());
+  QVERIFY(aluminium->isChecked());
+  QVERIFY(al->state().checked);
+  QVERIFY(!copper->isChecked());
+}
+
+namespace {
+
+// How many pixels of a widget, as it paints itself, have the selection's background colour.
+int SelectionPixels(QLineEdit* edit) {
+  const QColor highlight = QApplication::palette(edit).color(QPalette::Active, QPalette::Highlight);
+  const QImage image = edit->grab().toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y).rgb() == highlight.rgb()) ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+void CalculatorWindowTest::onlyTheFocusedFieldPaintsItsSelection() {
+  // Text parts with a selection in the model (as a handler selects a put-back text): only the
+  // one with the focus paints it. The others keep theirs, in the model and in the widget, and
+  // paint it again when the focus comes back. The list's text part has its focus through the
+  // list.
+  const std::vector<std::string_view> names = {"V", "A", "ComWS"};
+  std::vector<QLineEdit*> parts;
+  for (std::string_view name : names) {
+    QWidget* widget = Find<QWidget>(name);
+    auto* list = qobject_cast<QComboBox*>(widget);
+    parts.push_back(list != nullptr ? list->lineEdit() : qobject_cast<QLineEdit*>(widget));
+    QVERIFY(parts.back() != nullptr);
+    C(name).SelectAll();
+    QVERIFY(C(name).selLength() > 0);
+  }
+  binding_->Sync();
+
+  for (std::string_view focused : {"V", "A", "ComWS", "V"}) {
+    std::vector<std::pair<int, int>> before;
+    for (std::string_view name : names)
+      before.emplace_back(C(name).selStart(), C(name).selLength());
+    Find<QWidget>(focused)->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(app_->model().focus() == &C(focused), 30000);
+    QCoreApplication::processEvents();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const Control& c = C(names[i]);
+      const QString what = Q(names[i]) + QLatin1String(" with the focus on ") + Q(focused);
+      if (names[i] != focused) {  // kept in the model
+        QVERIFY2(std::make_pair(c.selStart(), c.selLength()) == before[i], qPrintable(what));
+      }
+      QVERIFY2(c.selLength() > 0, qPrintable(what));
+      const QString selected = Q(c.text()).mid(c.selStart(), c.selLength());
+      QTRY_COMPARE_WITH_TIMEOUT(parts[i]->selectedText(), selected, 30000);  // and in the widget
+      QCOMPARE(parts[i]->text(), Q(c.text()));
+      if (names[i] == focused) {
+        QVERIFY2(SelectionPixels(parts[i]) > 20, qPrintable(what));
+      } else {
+        QVERIFY2(SelectionPixels(parts[i]) == 0, qPrintable(what));
+      }
+    }
+  }
+
+  // A message box takes the focus from the window while it is open, and gives it back.
+  QLineEdit* v = parts.front();
+  int whileOpen = -1;
+  OnNextModal([&](QWidget* box) {
+    QTRY_VERIFY_WITH_TIMEOUT(!v->hasFocus(), 30000);
+    whileOpen = SelectionPixels(v);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  dialogs_->real.MessageBox("Over the fields", kMsgOkOnly, "Kestrane");
+  QCOMPARE(whileOpen, 0);
+  CalculatorWindow()->activateWindow();  // as the window manager does
+  QTRY_VERIFY_WITH_TIMEOUT(v->hasFocus(), 30000);
+  QCOMPARE(v->selectedText(), Q(C("V").text()).mid(C("V").selStart(), C("V").selLength()));
+  QVERIFY(SelectionPixels(v) > 20);
 }
 
 std::unique_ptr<QObject> MakeCalculatorWindowTest() {

@@ -1,10 +1,14 @@
 // Every caption the windows show fits its control, in the desktop program's look, at the scale
 // the test runs at (the suite runs it at 100 %, 150 % and 200 %): a label shows all its lines
 // with their descenders, a button, option or check box its whole text, a frame its title. The
-// windows are shown in states that give the longest captions.
+// windows are shown in states that give the longest captions. Prompts and message boxes are
+// wide enough for the window manager to show their whole titles.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +16,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "tests/qt/calculator_fixture.h"
@@ -71,6 +76,27 @@ QString Cut(QWidget* widget) {
   return {};
 }
 
+// What is cut off of a window's title in the window manager's title bar, or an empty text. A
+// title bar shows the title in a bold face, commonly larger than the dialogs' text (here the
+// application's face, bold and a fifth larger, at the window's DPI), beside the window's icon
+// and three buttons that are each at least as wide as the title's line is high.
+QString TitleCut(QWidget* window) {
+  QFont font = QApplication::font(window);
+  font.setBold(true);
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+  } else {
+    font.setPixelSize(font.pixelSize() * 6 / 5);
+  }
+  const QFontMetrics metrics(font, window);
+  const int needed = metrics.horizontalAdvance(window->windowTitle()) + 4 * metrics.height();
+  if (needed <= window->width()) return {};
+  return QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+      .arg(window->objectName(), window->windowTitle())
+      .arg(needed)
+      .arg(window->width());
+}
+
 }  // namespace
 
 class CaptionsFitTest : public QObject, protected CalculatorFixture {
@@ -90,8 +116,14 @@ class CaptionsFitTest : public QObject, protected CalculatorFixture {
   void calculatorCaptionsFitInEveryState();
   void companionCaptionsFit();
   void everyHintFitsTheStatusLine();
+  void promptTitlesFit();
+  void messageBoxTitlesFit_data();
+  void messageBoxTitlesFit();
 
  private:
+  // Runs lines of user actions on the model: "type V \"480\"" (keys), "text A \"100\"" (a
+  // replaced text), "choose ComWS 9", "click SPh", "tick".
+  void Run(const QString& script);
   // The cut captions of every visible widget of a window.
   QStringList CutCaptions(const char* form) {
     binding_->Sync();
@@ -123,8 +155,7 @@ void CaptionsFitTest::calculatorCaptionsFitInEveryState_data() {
   QTest::newRow("a motor load") << QStringLiteral("type V \"460\"\nchoose ComHP 10\ntick");
 }
 
-void CaptionsFitTest::calculatorCaptionsFitInEveryState() {
-  QFETCH(QString, script);
+void CaptionsFitTest::Run(const QString& script) {
   for (const QString& line : script.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
     const QStringList words = line.split(QLatin1Char(' '));
     const QString verb = words.at(0);
@@ -146,6 +177,11 @@ void CaptionsFitTest::calculatorCaptionsFitInEveryState() {
       model.UserClick(c);
     }
   }
+}
+
+void CaptionsFitTest::calculatorCaptionsFitInEveryState() {
+  QFETCH(QString, script);
+  Run(script);
   QVERIFY(binding_->TimerTick());
   const QStringList cut = CutCaptions("Dizav");
   QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("\n"))));
@@ -192,6 +228,55 @@ void CaptionsFitTest::everyHintFitsTheStatusLine() {
   hintsOfEveryControl();
   QVERIFY(seen.size() > 20);
   QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("\n"))));
+}
+
+void CaptionsFitTest::promptTitlesFit() {
+  // The job and feeder prompts of "Paste to Notepad", as the program opens them.
+  QStringList titles, cut;
+  std::function<void(QWidget*)> answer = [&](QWidget* modal) {
+    auto* prompt = qobject_cast<QInputDialog*>(modal);
+    QVERIFY(prompt != nullptr);
+    titles << prompt->windowTitle();
+    const QString problem = TitleCut(prompt);
+    if (!problem.isEmpty()) cut << problem;
+    prompt->setTextValue(QStringLiteral("F1"));
+    prompt->accept();
+    if (titles.size() == 1) OnNextModal(answer);
+  };
+  OnNextModal(answer);
+  QTest::mouseClick(Find<QPushButton>("CmdPrint"), Qt::LeftButton);
+  QCOMPARE(titles,
+           (QStringList{QStringLiteral("Job Name ?"), QStringLiteral("Feeder name or number ?")}));
+  QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("\n"))));
+}
+
+void CaptionsFitTest::messageBoxTitlesFit_data() {
+  QTest::addColumn<QString>("script");
+  QTest::addColumn<QString>("title");
+  QTest::newRow("out of range") << QStringLiteral("type V \"1000000\"")
+                                << QStringLiteral("Out of range");
+  QTest::newRow("ampacity note") << QStringLiteral("click Ampacit")
+                                 << QStringLiteral("Maximum Conductor Ampacity");
+  QTest::newRow("motor advice") << QStringLiteral("tick\ntext V \"120\"\nchoose ComHP 10")
+                                << QStringLiteral("Message");
+  QTest::newRow("energy tip") << QStringLiteral(
+                                     "type V \"480\"\ntext A \"100\"\nchoose ComWS 9\n"
+                                     "text L \"150\"\ntick\nclick Command1")
+                              << QStringLiteral("Feeder Efficiency Tip");
+}
+
+void CaptionsFitTest::messageBoxTitlesFit() {
+  QFETCH(QString, script);
+  QFETCH(QString, title);
+  QString seen, cut;
+  OnNextModal([&](QWidget* box) {
+    seen = box->windowTitle();
+    cut = TitleCut(box);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  Run(script);
+  QCOMPARE(seen, title);
+  QVERIFY2(cut.isEmpty(), qPrintable(cut));
 }
 
 std::unique_ptr<QObject> MakeCaptionsFitTest() {
