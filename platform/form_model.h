@@ -59,6 +59,10 @@ enum class ControlKind {
   SpinButton,
   Picture,
   Line,
+  // An item of the window's menu bar: a menu of the bar (no container) or an item of the menu
+  // that is its container; the caption "-" is a separator. Its value is its check mark. A
+  // click on a usable item raises its click handler; items never take the focus.
+  Menu,
 };
 
 // Key codes of the key-down event.
@@ -117,8 +121,9 @@ struct ControlDesign {
   float fontSize = 8.25f;
   bool bold = false;
   Color backColor = colors::kButtonFace;
-  bool alignRight = false;   // a text box whose text lines up on the right
-  bool helpPointer = false;  // the pointer over it is an arrow with a question mark
+  bool alignRight = false;    // a text box whose text lines up on the right
+  bool helpPointer = false;   // the pointer over it is an arrow with a question mark
+  std::string_view shortcut;  // menu items: the key that chooses it ("Ctrl+S"); empty: none
 };
 
 // Design data of one window.

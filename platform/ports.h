@@ -26,6 +26,10 @@ class Dialogs {
   virtual std::string InputBox(std::string_view message, std::string_view title,
                                std::string_view defaultAnswer) = 0;
   virtual void Beep() = 0;
+  // The system's dialog that asks where to save a file; the path chosen, or nothing when the
+  // user cancels.
+  virtual std::optional<std::string> SaveFileName(std::string_view title,
+                                                  std::string_view suggestedName) = 0;
 };
 
 struct ScreenSize {
@@ -43,6 +47,8 @@ class System {
   virtual std::string ProgramDir() = 0;
   // The per-user configuration folder of the calculator (it may not exist yet).
   virtual std::string UserConfigDir() = 0;
+  // Puts the text on the clipboard.
+  virtual void SetClipboard(std::string_view text) = 0;
 };
 
 // Whole-file access. Paths are in the platform's own form.

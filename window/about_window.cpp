@@ -4,13 +4,7 @@ namespace kestrane {
 
 AboutWindow::AboutWindow(Calculator& w) : w_(w), about_(w.model()["About"]) {
   // About: opened from the calculator's button; a second press brings it to the front.
-  w["CmdAbout"].on.click += [this] {
-    if (about_.loaded() && about_.visible()) {
-      about_.BringToFront();
-    } else {
-      about_.Show();
-    }
-  };
+  w["CmdAbout"].on.click += [this] { Open(); };
   about_.on.load += [this] {
     w_.CenterOnCalculator(about_, about_.design().width, about_.design().height);
     about_.SetCaption("About " + w_.state().Program);
@@ -23,6 +17,14 @@ AboutWindow::AboutWindow(Calculator& w) : w_(w), about_(w.model()["About"]) {
   about_["Command3"].on.click += [this] { about_.Unload(); };
   about_.on.click += [this] { about_.Unload(); };
   about_["Command2"].on.click += [this] { w_.model()["Discl"].ShowModal(); };
+}
+
+void AboutWindow::Open() {
+  if (about_.loaded() && about_.visible()) {
+    about_.BringToFront();
+  } else {
+    about_.Show();
+  }
 }
 
 }  // namespace kestrane

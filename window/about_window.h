@@ -11,6 +11,9 @@ class AboutWindow final : public Area {
  public:
   explicit AboutWindow(Calculator& w);
 
+  // Shows the window, or brings it to the front when it is open.
+  void Open();
+
  private:
   Calculator& w_;
   Form& about_;

@@ -19,8 +19,8 @@ class Area {
   Area& operator=(const Area&) = delete;
 };
 
-// Every unit of the calculator, in order (window/units.cpp). A new window is a unit of its own,
-// added to this list.
-std::vector<std::unique_ptr<Area>> BuildAreas(Calculator& w);
+// Builds every unit of the calculator into `areas`, in order (window/units.cpp); a unit finds
+// the units built before it. A new window is a unit of its own, added to this list.
+void BuildAreas(Calculator& w, std::vector<std::unique_ptr<Area>>& areas);
 
 }  // namespace kestrane

@@ -8,6 +8,7 @@
 
 #include "config/config_file.h"
 #include "platform/form_model.h"
+#include "report/keystrokes.h"
 #include "window/area.h"
 #include "window/calculator.h"
 
@@ -166,6 +167,13 @@ class ReportPaste final : public Area {
   void PasteToEditor();
   // Fills ReportBody from the state and the window's texts.
   void ComposeReport();
+  // Batches typed after each feeder block (set by the windows that add lines to the report).
+  void SetAfterBlock(std::vector<std::string> batches) { afterBlock_ = std::move(batches); }
+  // The report of this run of the program as the editor shows it: every document the program
+  // typed into, in order, lines joined by "\n". Empty until something was typed.
+  std::string ReportText() const;
+  // Raised after each batch of keys typed into the editor.
+  Event<> sent;
 
  private:
   // Starts the editor and types a header into its new document, retrying the activation
@@ -177,10 +185,14 @@ class ReportPaste final : public Area {
   void AskJobName();
   void StartFailure();
   void ActivateCalculator();
+  // Sends keys to the editor and records what they type; false when they cannot be delivered.
+  bool Send(std::string_view keys);
 
   Calculator& w_;
   CalcState& s_;
   Editor& editor_;
+  std::vector<keys::Document> record_;  // one per editor document started
+  std::vector<std::string> afterBlock_;
 };
 
 }  // namespace kestrane

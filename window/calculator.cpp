@@ -89,7 +89,7 @@ Calculator::Calculator(FormModel& model, Platform& platform)
   scratch2_.reserve(256);
   number_.reserve(64);
   InstallHandlers();
-  areas_ = BuildAreas(*this);
+  BuildAreas(*this, areas_);
 }
 
 Calculator::~Calculator() = default;

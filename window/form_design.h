@@ -82,4 +82,17 @@ inline ControlDesign Font(ControlDesign s, float size, bool bold) {
   return s;
 }
 
+inline ControlDesign Disabled(ControlDesign s) {
+  s.enabled = false;
+  return s;
+}
+
+// An item of the menu bar: a menu of the bar (no parent) or an item of the menu `parent`.
+inline ControlDesign MenuItem(std::string_view name, std::string_view parent,
+                              std::string_view caption, std::string_view shortcut = {}) {
+  ControlDesign s = Make(name, ControlKind::Menu, parent, 0, 0, 0, 0, caption);
+  s.shortcut = shortcut;
+  return s;
+}
+
 }  // namespace kestrane::design

@@ -112,6 +112,21 @@ const std::array kDizavControls = {
     Timer("Timer2", false),
     Make("Text3", K::TextBox, {}, 2540, 5450, 940, 310, "Text3"),
     Hidden(Make("TiCommon", K::Label, {}, 1140, 5040, 2532, 228)),
+    // The menu bar, above the client area: it takes no twips of the window's design.
+    MenuItem("MnuFile", {}, "&File"),
+    MenuItem("MnuPaste", "MnuFile", "&Paste to Notepad"),
+    Disabled(MenuItem("MnuSaveReport", "MnuFile", "&Save Report As...", "Ctrl+S")),
+    Disabled(MenuItem("MnuCopyReport", "MnuFile", "&Copy Report")),
+    MenuItem("MnuSep1", "MnuFile", "-"),
+    MenuItem("MnuExit", "MnuFile", "E&xit"),
+    MenuItem("MnuTools", {}, "&Tools"),
+    MenuItem("MnuSolve", "MnuTools", "&Size and Length..."),
+    MenuItem("MnuWork", "MnuTools", "Show &Calculation..."),
+    MenuItem("MnuConfig", "MnuTools", "C&onfiguration..."),
+    MenuItem("MnuHelp", {}, "&Help"),
+    MenuItem("MnuPhases", "MnuHelp", "&Phase Systems"),
+    MenuItem("MnuAmpacity", "MnuHelp", "&Ampacity Tables"),
+    MenuItem("MnuAbout", "MnuHelp", "&About Kestrane"),
 };
 
 // The configuration dialog.

@@ -6,6 +6,7 @@
 // header and the block goes there.
 #include <string>
 
+#include "report/keystrokes.h"
 #include "report/report_text.h"
 #include "window/areas.h"
 
@@ -92,10 +93,11 @@ bool ReportPaste::NewDocument(const std::vector<std::string>& header) {
     }
     return true;
   };
-  bool reached = step([&] { return editor_.Activate(s_.EditorTitle1); }) &&
-                 step([&] { return editor_.Send(""); });
+  record_.emplace_back();
+  bool reached =
+      step([&] { return editor_.Activate(s_.EditorTitle1); }) && step([&] { return Send(""); });
   for (std::size_t i = 0; reached && i < header.size(); ++i) {
-    reached = step([&] { return editor_.Send(header[i]); });
+    reached = step([&] { return Send(header[i]); });
   }
   // An editor whose window never comes up is as good as none.
   if (!reached) StartFailure();
@@ -104,11 +106,31 @@ bool ReportPaste::NewDocument(const std::vector<std::string>& header) {
 
 bool ReportPaste::TypeBlock() {
   if (!editor_.Activate(s_.EditorTitle1)) return false;
-  if (!editor_.Send("")) return false;
+  if (!Send("")) return false;
   for (const std::string& batch : report::FeederBlockBatches(s_.FeederNumber, s_.ReportBody)) {
-    if (!editor_.Send(batch)) return false;
+    if (!Send(batch)) return false;
+  }
+  for (const std::string& batch : afterBlock_) {
+    if (!Send(batch)) return false;
   }
   return true;
+}
+
+bool ReportPaste::Send(std::string_view keys) {
+  if (!editor_.Send(keys)) return false;
+  // What the editor now shows, for the report saved or copied later.
+  if (const std::optional<std::vector<keys::Stroke>> strokes = keys::Parse(keys)) {
+    if (record_.empty()) record_.emplace_back();
+    record_.back().Apply(*strokes);
+  }
+  if (!keys.empty()) sent();
+  return true;
+}
+
+std::string ReportPaste::ReportText() const {
+  std::string text;
+  for (const keys::Document& document : record_) text += document.Text();
+  return text;
 }
 
 void ReportPaste::PasteToEditor() {

@@ -4,13 +4,13 @@
 #include "window/area.h"
 #include "window/areas.h"
 #include "window/disclaimer.h"
+#include "window/menu_bar.h"
 #include "window/phase_picker.h"
 #include "window/solve_window.h"
 
 namespace kestrane {
 
-std::vector<std::unique_ptr<Area>> BuildAreas(Calculator& w) {
-  std::vector<std::unique_ptr<Area>> areas;
+void BuildAreas(Calculator& w, std::vector<std::unique_ptr<Area>>& areas) {
   areas.push_back(std::make_unique<EntryFields>(w));
   areas.push_back(std::make_unique<OptionGroups>(w));
   areas.push_back(std::make_unique<MotorLoads>(w));
@@ -24,7 +24,7 @@ std::vector<std::unique_ptr<Area>> BuildAreas(Calculator& w) {
   areas.push_back(std::make_unique<ConfigurationDialog>(w));
   areas.push_back(std::make_unique<ReportPaste>(w));
   areas.push_back(std::make_unique<SolveWindow>(w));
-  return areas;
+  areas.push_back(std::make_unique<MenuBar>(w));
 }
 
 }  // namespace kestrane

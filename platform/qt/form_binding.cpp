@@ -14,9 +14,12 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QWidget>
@@ -177,12 +180,15 @@ class FormWindow final : public QWidget {
   FormWindow(Form& form, QWidget* parent, Qt::WindowFlags flags)
       : QWidget(parent, flags), form_(form) {}
 
+  // Where the design's area starts: below the menu bar.
+  void SetTopMargin(int pixels) { topMargin_ = pixels; }
+
  protected:
   void paintEvent(QPaintEvent* event) override {
     QWidget::paintEvent(event);
     if (!form_.loaded() || form_.printed().empty()) return;
     QPainter painter(this);
-    int y = 0;
+    int y = topMargin_;
     for (const PrintedLine& line : form_.printed()) {
       const QFont font = FormBinding::DesignFont(line.size, line.bold);
       const QFontMetrics metrics(font);
@@ -200,6 +206,7 @@ class FormWindow final : public QWidget {
 
  private:
   Form& form_;
+  int topMargin_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -214,6 +221,7 @@ struct FormBinding::Bound {
   QLabel* label = nullptr;  // labels, pictures and the status panel
   QAbstractButton* button = nullptr;
   QGroupBox* group = nullptr;
+  QAction* action = nullptr;  // an item of the menu bar
   std::uint64_t revision = ~std::uint64_t{0};
   std::vector<std::string> items;  // the entries the list widget shows
 };
@@ -225,6 +233,7 @@ struct FormBinding::BoundForm {
   std::uint64_t revision = ~std::uint64_t{0};
   QPoint placed{INT_MIN, INT_MIN};  // the position last given to the window, pixels
   bool modal = false;
+  int menuHeight = 0;                // pixels above the design's area; 0: no menu bar
   std::vector<PrintedLine> printed;  // the lines the window shows
   std::uint64_t frontRequests = 0;   // the form's requests already answered
 };
@@ -384,7 +393,11 @@ void FormBinding::CreateWindow(BoundForm& bound) {
   auto* window = new FormWindow(*bound.form, owner, flags);
   bound.window = window;
   window->setObjectName(ToQString(design.name));
-  window->setFixedSize(TwipsToPixels(design.clientWidth), TwipsToPixels(design.clientHeight));
+  // A menu bar stands above the area of the design: the window grows by its height.
+  CreateMenuBar(bound);
+  window->SetTopMargin(bound.menuHeight);
+  window->setFixedSize(TwipsToPixels(design.clientWidth),
+                       TwipsToPixels(design.clientHeight) + bound.menuHeight);
   window->setFont(DesignFont(8.25f, false));
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   if (bound.modal || design.modalDialog) window->setWindowModality(Qt::ApplicationModal);
@@ -552,6 +565,7 @@ QWidget* FormBinding::CreateWidget(Bound& b, QWidget* parent) {
       break;
     }
     case ControlKind::Timer:
+    case ControlKind::Menu:  // items of the window's menu bar (CreateMenuBar)
       return nullptr;
   }
   widget->setObjectName(ToQString(design.name));
@@ -591,6 +605,8 @@ void FormBinding::DestroyWindow(BoundForm& bound) {
     b->group = nullptr;
     b->items.clear();
   }
+  for (auto& b : bound.controls) b->action = nullptr;
+  bound.menuHeight = 0;
   bound.window = nullptr;
   bound.modal = false;
   window->removeEventFilter(this);
@@ -996,6 +1012,9 @@ void FormBinding::SyncForm(BoundForm& bound, bool full) {
     }
     SyncAccessibility(bound);
     for (auto& b : bound.controls) {
+      if (b->action != nullptr && (created || full || b->control->revision() != b->revision)) {
+        SyncMenuItem(*b);
+      }
       if (b->widget == nullptr) continue;
       const ControlKind kind = b->control->kind();
       const bool always =
@@ -1018,6 +1037,65 @@ void FormBinding::SyncForm(BoundForm& bound, bool full) {
       window->activateWindow();
     }
   }
+}
+
+void FormBinding::CreateMenuBar(BoundForm& bound) {
+  FormWindow* window = bound.window.data();
+  const auto isMenu = [](const auto& b) { return b->control->kind() == ControlKind::Menu; };
+  if (std::none_of(bound.controls.begin(), bound.controls.end(), isMenu)) return;
+  auto* bar = new QMenuBar(window);
+  bar->setObjectName(QStringLiteral("MenuBar"));
+  // Each item in the menu of its container, in design order; an item that holds others is a
+  // menu itself.
+  std::unordered_map<const Bound*, QMenu*> menus;
+  for (auto& b : bound.controls) {
+    if (!isMenu(b)) continue;
+    const Control& c = *b->control;
+    const bool holdsItems =
+        std::any_of(bound.controls.begin(), bound.controls.end(),
+                    [&](const auto& other) { return other->container == b.get(); });
+    QMenu* parentMenu = b->container != nullptr ? menus[b->container] : nullptr;
+    if (holdsItems || b->container == nullptr) {
+      QMenu* menu = parentMenu != nullptr ? parentMenu->addMenu(ToQString(c.caption()))
+                                          : bar->addMenu(ToQString(c.caption()));
+      menu->setObjectName(ToQString(c.name()));
+      menus[b.get()] = menu;
+      b->action = menu->menuAction();
+    } else if (parentMenu != nullptr) {
+      b->action = c.caption() == "-" ? parentMenu->addSeparator()
+                                     : parentMenu->addAction(ToQString(c.caption()));
+    }
+    if (b->action == nullptr) continue;
+    b->action->setObjectName(ToQString(c.name()));
+    if (!c.design().shortcut.empty()) {
+      b->action->setShortcut(QKeySequence(ToQString(c.design().shortcut)));
+    }
+    Control* control = b->control;
+    connect(b->action, &QAction::triggered, this,
+            [this, control] { Forward([this, control] { model_.UserClick(*control); }); });
+    b->revision = ~std::uint64_t{0};
+  }
+  // F10 opens the first menu, as on Windows; Alt and the underlined letters are the bar's own.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
+  connect(f10, &QShortcut::activated, bar, [bar] {
+    if (!bar->actions().isEmpty()) bar->setActiveAction(bar->actions().front());
+  });
+  bar->setGeometry(0, 0, TwipsToPixels(bound.form->design().clientWidth), bar->sizeHint().height());
+  bound.menuHeight = bar->sizeHint().height();
+}
+
+void FormBinding::SyncMenuItem(Bound& b) {
+  const Control& c = *b.control;
+  b.revision = c.revision();
+  QAction* action = b.action;
+  if (!action->isSeparator()) {
+    const QString caption = ToQString(c.caption());
+    if (action->text() != caption) action->setText(caption);
+  }
+  if (action->isEnabled() != c.enabled()) action->setEnabled(c.enabled());
+  if (action->isVisible() != c.visible()) action->setVisible(c.visible());
+  if (action->isCheckable() != c.value()) action->setCheckable(c.value());
+  if (action->isChecked() != c.value()) action->setChecked(c.value());
 }
 
 void FormBinding::SyncAccessibility(BoundForm& bound) {
@@ -1061,6 +1139,8 @@ void FormBinding::SyncGeometry(BoundForm& form, Bound& b) {
     rect = QRect(TwipsToPixels(c.left()), TwipsToPixels(c.top()),
                  c.width() > 0 ? std::max(1, TwipsToPixels(c.width())) : 0,
                  c.height() > 0 ? std::max(1, TwipsToPixels(c.height())) : 0);
+    // The design's area starts below the menu bar.
+    if (c.container() == nullptr) rect.translate(0, form.menuHeight);
   }
   if (b.label != nullptr && b.label->wordWrap() && rect.width() > 0 && !b.label->text().isEmpty()) {
     // A caption in a face taller than the design's would lose the bottom of its last line:
@@ -1155,6 +1235,7 @@ void FormBinding::SyncControl(BoundForm& form, Bound& b) {
     case ControlKind::Panel:
     case ControlKind::SpinButton:
     case ControlKind::Timer:
+    case ControlKind::Menu:
       break;
   }
 

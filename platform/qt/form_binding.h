@@ -88,6 +88,9 @@ class FormBinding final : public QObject, public ModalRunner {
   void SyncControl(BoundForm& form, Bound& bound);
   void SyncGeometry(BoundForm& form, Bound& bound);
   void SyncAccessibility(BoundForm& bound);
+  // The window's menu bar from its items of kind menu, when it has any.
+  void CreateMenuBar(BoundForm& bound);
+  void SyncMenuItem(Bound& bound);
   void SyncFocus();
   void FinishModalLoops();
 

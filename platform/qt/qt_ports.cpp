@@ -1,8 +1,10 @@
 #include "platform/qt/qt_ports.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QDir>
+#include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -145,6 +147,23 @@ void QtDialogs::Beep() {
   QApplication::beep();
 }
 
+std::optional<std::string> QtDialogs::SaveFileName(std::string_view title,
+                                                   std::string_view suggestedName) {
+  PrepareModal();
+  QFileDialog dialog(Owner(), TitleOrProgramName(title));
+  dialog.setObjectName(QStringLiteral("SaveFileDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The toolkit's own dialog, the same on every desktop (and one that tests can drive).
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
+  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  dialog.selectFile(ToQString(suggestedName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return QDir::toNativeSeparators(dialog.selectedFiles().front()).toStdString();
+}
+
 // ---------------------------------------------------------------------------------------------
 // System
 
@@ -179,6 +198,10 @@ std::string QtSystem::UserConfigDir() {
   const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   return QDir::toNativeSeparators(base + QStringLiteral("/kestrane")).toStdString();
 #endif
+}
+
+void QtSystem::SetClipboard(std::string_view text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(ToQString(text));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -22,6 +22,8 @@ class QtDialogs final : public Dialogs {
   std::string InputBox(std::string_view message, std::string_view title,
                        std::string_view defaultAnswer) override;
   void Beep() override;
+  std::optional<std::string> SaveFileName(std::string_view title,
+                                          std::string_view suggestedName) override;
 
   // How many boxes and prompts have been opened (for tests and diagnostics).
   int opened() const { return opened_; }
@@ -44,6 +46,7 @@ class QtSystem final : public System {
   ScreenSize Screen() override;
   std::string ProgramDir() override;
   std::string UserConfigDir() override;
+  void SetClipboard(std::string_view text) override;
 
  private:
   std::string programDir_;

@@ -215,8 +215,18 @@ std::optional<Json> Lookup(const Json& root, std::span<const std::string> path) 
   for (std::size_t i = 0; i < path.size(); ++i) {
     const std::string& segment = path[i];
     if (node->is_object()) {
-      const auto found = node->find(segment);
+      auto found = node->find(segment);
+      // A key may hold dots itself (a file name, "job.txt"): the segments that follow are
+      // joined to it until a key matches.
+      std::string joined = segment;
+      std::size_t last = i;
+      while (found == node->end() && last + 1 < path.size()) {
+        joined += '.';
+        joined += path[++last];
+        found = node->find(joined);
+      }
       if (found == node->end()) return std::nullopt;
+      i = last;
       node = &*found;
     } else if (node->is_array()) {
       if (segment == "length") {

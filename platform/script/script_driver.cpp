@@ -62,13 +62,15 @@ class Driver final : public ModalRunner {
         err_(err),
         programDir_("kestrane-program-"),
         userRoot_("kestrane-user-"),
+        scratch_("kestrane-files-"),
         system_(programDir_.path().string(), (userRoot_.path() / "kestrane").string()),
-        files_(programDir_.path(), {programDir_.path(), userRoot_.path()}),
+        files_(programDir_.path(), {programDir_.path(), userRoot_.path(), scratch_.path()}),
         standIns_{dialogs_, system_, files_, editor_},
         platform_(wrapper ? wrapper(standIns_) : standIns_) {}
 
   int Run() {
-    if (!programDir_.valid() || !userRoot_.valid()) {
+    dialogs_.SetScratchDir(scratch_.path());
+    if (!programDir_.valid() || !userRoot_.valid() || !scratch_.valid()) {
       err_ << "kestrane-script: cannot create a temporary folder\n" << std::flush;
       return kScriptError;
     }
@@ -177,6 +179,7 @@ class Driver final : public ModalRunner {
       dialogs_.QueueCancel();
       return Started();
     }
+    if (name == "savefile") return SaveFile(args);
     if (name == "close") return Close(args);
     if (name == "editor") return EditorEvent(args);
     if (name == "dump") {
@@ -415,10 +418,41 @@ class Driver final : public ModalRunner {
          << std::flush;
   }
 
+  // savefile "NAME" | savefile cancel: the answer of the next save dialog. The name is a file
+  // of the driver's scratch folder (it may name a folder in it, which then has to exist).
+  void SaveFile(std::span<const Word> args) {
+    Arity("savefile", args, 1);
+    if (!args[0].quoted && args[0].text == "cancel") {
+      dialogs_.QueueSaveName(std::nullopt);
+      return Started();
+    }
+    if (!args[0].quoted) throw ScriptError{"savefile takes a quoted file name or cancel"};
+    const std::string name = QuotedText(args[0]);
+    const std::filesystem::path path(name);
+    bool plain = !name.empty() && path.is_relative() && path.has_filename();
+    for (const auto& part : path) {
+      if (part == ".." || part == ".") plain = false;
+    }
+    if (!plain)
+      throw ScriptError{"savefile needs a file name inside the scratch folder, not " +
+                        Quoted(name)};
+    dialogs_.QueueSaveName(name);
+    Started();
+  }
+
   Json TakeSnapshot() {
     const std::optional<std::string> configFile =
         ReadWholeFile(programDir_.path() / kConfigFileName);
-    return Snapshot(SnapshotSources{app_->model(), app_->state(), dialogs_, editor_, configFile});
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const std::string& name : dialogs_.savedNames()) {
+      if (std::optional<std::string> bytes = ReadWholeFile(scratch_.path() / name)) {
+        saved.emplace_back(name, std::move(*bytes));
+      }
+    }
+    SnapshotSources sources{app_->model(), app_->state(), dialogs_, editor_, configFile};
+    sources.clipboard = &system_.clipboard();
+    sources.files = &saved;
+    return Snapshot(sources);
   }
 
   // ---- arguments ----
@@ -555,6 +589,7 @@ class Driver final : public ModalRunner {
 
   TempDir programDir_;
   TempDir userRoot_;
+  TempDir scratch_;  // the files written through save dialogs
   ScriptDialogs dialogs_;
   ScriptSystem system_;
   ScriptFiles files_;

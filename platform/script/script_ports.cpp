@@ -52,6 +52,17 @@ void ScriptDialogs::Beep() {
   ++beeps_;
 }
 
+std::optional<std::string> ScriptDialogs::SaveFileName(std::string_view, std::string_view) {
+  if (saveNames_.empty()) return std::nullopt;
+  std::optional<std::string> name = std::move(saveNames_.front());
+  saveNames_.pop_front();
+  if (!name) return std::nullopt;
+  if (std::find(savedNames_.begin(), savedNames_.end(), *name) == savedNames_.end()) {
+    savedNames_.push_back(*name);
+  }
+  return (scratch_ / *name).string();
+}
+
 // ---------------------------------------------------------------------------------------------
 // ScriptSystem
 

@@ -54,6 +54,14 @@ class ScriptDialogs : public Dialogs {
   std::string InputBox(std::string_view message, std::string_view title,
                        std::string_view defaultAnswer) override;
   void Beep() override;
+  // The queued answers of save dialogs in order: a name in the scratch folder, or a cancel;
+  // none queued cancels.
+  std::optional<std::string> SaveFileName(std::string_view title,
+                                          std::string_view suggestedName) override;
+  void SetScratchDir(std::filesystem::path dir) { scratch_ = std::move(dir); }
+  void QueueSaveName(std::optional<std::string> name) { saveNames_.push_back(std::move(name)); }
+  // The names answered so far, in order, each once.
+  const std::vector<std::string>& savedNames() const { return savedNames_; }
 
   // Queues the answer of a coming prompt; Cancel answers with the empty text.
   void QueueAnswer(std::string answer) { answers_.push_back(std::move(answer)); }
@@ -65,6 +73,9 @@ class ScriptDialogs : public Dialogs {
 
  private:
   std::deque<std::string> answers_;
+  std::deque<std::optional<std::string>> saveNames_;
+  std::vector<std::string> savedNames_;
+  std::filesystem::path scratch_;
   std::vector<MessageRecord> messages_;
   std::vector<PromptRecord> prompts_;
   int beeps_ = 0;
@@ -78,6 +89,8 @@ class ScriptSystem : public System {
   ScreenSize Screen() override { return screen_; }
   std::string ProgramDir() override { return programDir_; }
   std::string UserConfigDir() override { return userConfigDir_; }
+  void SetClipboard(std::string_view text) override { clipboard_ = std::string(text); }
+  const std::optional<std::string>& clipboard() const { return clipboard_; }
 
   void SetDate(std::string date) { date_ = std::move(date); }
   void SetScreen(double width, double height) { screen_ = ScreenSize{width, height}; }
@@ -86,6 +99,7 @@ class ScriptSystem : public System {
   std::string programDir_;
   std::string userConfigDir_;
   std::string date_ = "01/02/2026";
+  std::optional<std::string> clipboard_;
   ScreenSize screen_{28800, 16200};
 };
 

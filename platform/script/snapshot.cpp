@@ -11,8 +11,9 @@ namespace {
 
 constexpr std::string_view kMainForm = "Dizav";
 
-constexpr std::array<std::string_view, 9> kTopLevelKeys = {
-    "windows", "focus", "timers", "state", "messages", "prompts", "beeps", "editors", "configFile"};
+constexpr std::array<std::string_view, 11> kTopLevelKeys = {
+    "windows", "focus",   "timers",     "state",     "messages", "prompts",
+    "beeps",   "editors", "configFile", "clipboard", "files"};
 
 Json Text(std::string_view text) {
   return Json(std::string(text));
@@ -125,6 +126,12 @@ Json ControlJson(const Control& c) {
     case ControlKind::Line:
       out["visible"] = Flag(c.visible());
       break;
+    case ControlKind::Menu:
+      out["caption"] = Text(c.caption());
+      out["enabled"] = Flag(c.enabled());
+      out["checked"] = Flag(c.value());
+      out["visible"] = Flag(c.visible());
+      break;
   }
   return out;
 }
@@ -218,6 +225,12 @@ Json Snapshot(const SnapshotSources& s) {
   out["editors"] = std::move(editors);
 
   out["configFile"] = s.configFile ? Text(*s.configFile) : Json();
+  out["clipboard"] = s.clipboard != nullptr && *s.clipboard ? Text(**s.clipboard) : Json();
+  Json files = Json::object();
+  if (s.files != nullptr) {
+    for (const auto& [name, bytes] : *s.files) files[name] = Text(bytes);
+  }
+  out["files"] = std::move(files);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/form_model.h"
@@ -26,12 +27,17 @@ struct SnapshotSources {
   const ScriptDialogs& dialogs;
   const ScriptEditor& editor;
   const std::optional<std::string>& configFile;  // bytes of KT32.ini, nothing when there is none
+  // The text last put on the clipboard; none: null.
+  const std::optional<std::string>* clipboard = nullptr;
+  // The files written through save dialogs, by name, with their bytes; none: empty.
+  const std::vector<std::pair<std::string, std::string>>* files = nullptr;
 };
 
 Json Snapshot(const SnapshotSources& sources);
 
 // The full path of a path as a script writes it: "windows", "focus", "timers", "state",
-// "messages", "prompts", "beeps", "editors" and "configFile" start a full path; a window name
+// "messages", "prompts", "beeps", "editors", "configFile", "clipboard" and "files" start a
+// full path; a window name
 // stands for windows.WINDOW, and with a control of that window next for
 // windows.WINDOW.controls.CONTROL; a control name of Dizav stands for
 // windows.Dizav.controls.CONTROL. Nothing when the first segment is none of these.

@@ -5,10 +5,12 @@
 // its init() and TearDown from its cleanup().
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -33,6 +35,28 @@ namespace kestrane {
 
 inline QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The item of a window's menu bar that stands for a control of kind menu, or null.
+inline QAction* MenuAction(QWidget* window, std::string_view name) {
+  if (window == nullptr) return nullptr;
+  for (QAction* action : window->findChildren<QAction*>(Q(name))) {
+    if (!action->text().isEmpty() || action->isSeparator()) return action;
+  }
+  return nullptr;
+}
+
+// Whether the action shows the control's properties.
+inline bool ActionShowsItem(const QAction* action, const Control& c) {
+  return (action->isSeparator() || action->text() == Q(c.caption())) &&
+         action->isEnabled() == c.enabled() && action->isVisible() == c.visible() &&
+         action->isChecked() == c.value();
+}
+
+// The height of a window's menu bar, 0 without one.
+inline int MenuBarHeight(QWidget* window) {
+  auto* bar = window != nullptr ? window->findChild<QMenuBar*>(QStringLiteral("MenuBar")) : nullptr;
+  return bar != nullptr ? bar->height() : 0;
 }
 
 // Twips to pixels at the primary screen's logical DPI.
@@ -82,6 +106,10 @@ class SpyDialogs final : public Dialogs {
   void Beep() override {
     ++beeps;
     record.Beep();
+  }
+  std::optional<std::string> SaveFileName(std::string_view title,
+                                          std::string_view suggested) override {
+    return real.SaveFileName(title, suggested);
   }
 
   QtDialogs real;

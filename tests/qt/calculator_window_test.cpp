@@ -66,12 +66,20 @@ void CalculatorWindowTest::everyControlStandsWhereItsTwipsPutIt() {
   QWidget* window = CalculatorWindow();
   const FormDesign& design = Dizav().design();
   QCOMPARE(window->objectName(), QStringLiteral("Dizav"));
-  QCOMPARE(window->size(), QSize(Px(design.clientWidth), Px(design.clientHeight)));
+  // The menu bar stands above the design's area, and the window grows by its height.
+  const int bar = MenuBarHeight(window);
+  QVERIFY(bar > 0);
+  QCOMPARE(window->size(), QSize(Px(design.clientWidth), Px(design.clientHeight) + bar));
   QCOMPARE(window->windowTitle(), Q(design.caption));
 
   for (const auto& control : Dizav().controls()) {
     const ControlDesign& c = control->design();
     const QString name = Q(c.name);
+    if (c.kind == ControlKind::Menu) {
+      QAction* action = MenuAction(window, c.name);
+      QVERIFY2(action != nullptr && ActionShowsItem(action, *control), qPrintable(name));
+      continue;
+    }
     auto* widget = window->findChild<QWidget*>(name);
     if (c.kind == ControlKind::Timer) {
       QVERIFY2(widget == nullptr, qPrintable(name));
@@ -87,6 +95,7 @@ void CalculatorWindowTest::everyControlStandsWhereItsTwipsPutIt() {
       expected = QRect(0, window->height() - height, window->width(), height);
     } else {
       expected = QRect(Px(c.left), Px(c.top), std::max(1, Px(c.width)), std::max(1, Px(c.height)));
+      if (c.container.empty()) expected.translate(0, bar);
     }
     QVERIFY2(widget->geometry() == expected,
              qPrintable(QStringLiteral("%1 at %2,%3 %4x%5, expected %6,%7 %8x%9")
@@ -401,6 +410,11 @@ void CalculatorWindowTest::widgetsMirrorTheModelAfterTicks() {
     QWidget* widget = binding_->Widget(c);
     if (c.kind() == ControlKind::Timer) continue;
     const QString name = Q(c.name());
+    if (c.kind() == ControlKind::Menu) {
+      QAction* action = MenuAction(CalculatorWindow(), c.name());
+      QVERIFY2(action != nullptr && ActionShowsItem(action, c), qPrintable(name));
+      continue;
+    }
     QVERIFY2(widget != nullptr, qPrintable(name));
     QVERIFY2(widget->isHidden() != c.visible(), qPrintable(name));
     QVERIFY2(widget->isEnabled() == c.enabled(), qPrintable(name));
@@ -466,7 +480,7 @@ void CalculatorWindowTest::pointerMovesAreReportedOncePerControl() {
   QTest::mouseMove(arrow, QPoint(arrow->width() / 2, arrow->height() / 2));
   QCOMPARE(overSpin, 1);
 
-  QTest::mouseMove(CalculatorWindow(), QPoint(2, 2));
+  QTest::mouseMove(CalculatorWindow(), QPoint(2, MenuBarHeight(CalculatorWindow()) + 2));
   QCOMPARE(overWindow, 1);
   QCOMPARE(overFrame, 1);
   QCOMPARE(Find<QLabel>("Stat")->text(), Q(C("Stat").caption()));

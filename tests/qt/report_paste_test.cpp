@@ -2,6 +2,8 @@
 // the editor port: the real input boxes ask the job and feeder names, the block is typed into
 // the editor's document, and the feeder box is shown with the name selected.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -23,6 +25,7 @@ class ReportPasteTest : public QObject, protected CalculatorFixture {
 
   void pasteAsksTheNamesAndTypesTheBlock();
   void missingEditorDisablesTheButton();
+  void savedReportIsTheEditorsDocument();
 
  private:
   // Answers the next input box with `answer` (its OK button), and remembers its title.
@@ -86,6 +89,43 @@ void ReportPasteTest::missingEditorDisablesTheButton() {
   QCOMPARE(button->text(), QStringLiteral("Paste to Notepad"));
   QCOMPARE(button->height(), Px(615));
   QVERIFY(!Find<QGroupBox>("FeedNoLabel")->isVisible());
+}
+
+void ReportPasteTest::savedReportIsTheEditorsDocument() {
+  QVERIFY(binding_->TimerTick());
+  QAction* save = MenuAction(CalculatorWindow(), "MnuSaveReport");
+  QAction* copy = MenuAction(CalculatorWindow(), "MnuCopyReport");
+  QVERIFY(save != nullptr && copy != nullptr);
+  QVERIFY(!save->isEnabled());  // nothing typed yet
+  QStringList titles;
+  Answer(QStringLiteral("Job 7"), titles);
+  MenuAction(CalculatorWindow(), "MnuPaste")->trigger();
+  QCOMPARE(titles.size(), 2);
+  QVERIFY(save->isEnabled());
+  QVERIFY(copy->isEnabled());
+
+  // The save dialog of the desktop, answered with a file in the program's folder.
+  const QString path = dir_->filePath(QStringLiteral("job report.txt"));
+  QString dialogTitle;
+  OnNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    QVERIFY(dialog != nullptr);
+    dialogTitle = dialog->windowTitle();
+    dialog->selectFile(path);
+    QTest::keyClick(dialog, Qt::Key_Return);
+  });
+  save->trigger();
+  QCOMPARE(dialogTitle, QStringLiteral("Save Report As"));
+  const std::string& document = editor_->editors()[0].text;
+  QCOMPARE(files_->Read(path.toStdString(), 1 << 20).value_or(std::string()), document);
+
+  copy->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), Q(document));
+
+  // Cancelled: nothing changes.
+  OnNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  save->trigger();
+  QCOMPARE(files_->Read(path.toStdString(), 1 << 20).value_or(std::string()), document);
 }
 
 std::unique_ptr<QObject> MakeReportPasteTest() {

@@ -153,6 +153,8 @@ class WindowPartsTest : public QObject, protected CalculatorFixture {
   // About and the disclaimer.
   void aboutOpensOnceAndLeadsToTheDisclaimer();
 
+  void sizeAndLengthFromTheMenuAsTheScriptDoes();
+
  private:
   // ---- user actions on the real widgets ----
   void ClickOption(std::string_view name);
@@ -390,6 +392,11 @@ void WindowPartsTest::ExpectWidgetsShowTheModel() {
       if (c.kind() == ControlKind::Timer) continue;
       const QByteArray where = (formName + QLatin1Char('.') + Q(c.name())).toUtf8();
       const char* name = where.constData();
+      if (c.kind() == ControlKind::Menu) {
+        QAction* action = MenuAction(window, c.name());
+        QVERIFY2(action != nullptr && ActionShowsItem(action, c), name);
+        continue;
+      }
       QWidget* widget = binding_->Widget(c);
       QVERIFY2(widget != nullptr, name);
       QVERIFY2(widget->isHidden() != c.visible(), name);
@@ -1348,6 +1355,48 @@ void WindowPartsTest::aboutOpensOnceAndLeadsToTheDisclaimer() {
   QTest::mouseClick(WidgetOf("About", "Command3"), Qt::LeftButton);
   QVERIFY(binding_->Window("About") == nullptr);
   QVERIFY(!app_->model()["About"].loaded());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Size and Length window
+
+void WindowPartsTest::sizeAndLengthFromTheMenuAsTheScriptDoes() {
+  QVERIFY(Tick());
+  QAction* item = MenuAction(CalculatorWindow(), "MnuSolve");
+  QVERIFY(item != nullptr);
+  item->trigger();
+  QWidget* solve = binding_->Window("Solve");
+  QVERIFY(solve != nullptr && solve->isVisible());
+  QCOMPARE(solve->windowTitle(), QStringLiteral("Size and Length"));
+  QVERIFY(solve->parentWidget() == CalculatorWindow());  // owned by the calculator
+  // 208 V, 10 A, 14 AWG copper, 10 ft at the start: 14 AWG both ways.
+  const auto label = [solve](const char* name) {
+    return solve->findChild<QLabel*>(QLatin1String(name))->text();
+  };
+  QCOMPARE(label("UseSize1"), QStringLiteral("14 AWG"));
+  QCOMPARE(label("Decides1"), QStringLiteral("both"));
+  QCOMPARE(label("UseSize2"), QStringLiteral("1/0 AWG"));
+
+  // A limit typed into the window's field, a row picked, and its size put into the calculator.
+  auto* limit = solve->findChild<QLineEdit*>(QStringLiteral("Limit"));
+  QTest::mouseClick(limit, Qt::LeftButton);
+  QTRY_VERIFY(limit->hasFocus());
+  QTest::keyClick(limit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(limit, QStringLiteral("0.05"));
+  QCOMPARE(Q(app_->model()["Solve"]["Limit"].text()), QStringLiteral("0.05"));
+  // 10 ft x 0.3048 x 10 A x 1.73 x 1.625 ohm/km (6 AWG) x 0.925 = 0.079 V, within 0.104 V; 8 AWG
+  // drops 0.126 V.
+  QCOMPARE(label("DropSize1"), QStringLiteral("6 AWG"));
+  QCOMPARE(label("Decides1"), QStringLiteral("voltage drop"));
+  auto* pick = solve->findChild<QRadioButton*>(QStringLiteral("Pick1"));
+  QTest::mouseClick(pick, Qt::LeftButton, {}, QPoint(8, pick->height() / 2));
+  QTest::mouseClick(solve->findChild<QPushButton*>(QStringLiteral("Apply")), Qt::LeftButton);
+  QVERIFY(Tick());
+  QCOMPARE(Find<QComboBox>("ComWS")->currentText(), QStringLiteral("   6 AWG"));
+
+  ExpectSameAsScript(
+      "tick\nclick MnuSolve\nclick Solve.Limit\ntext Solve.Limit \"0.05\"\n"
+      "click Solve.Pick1\nclick Solve.Apply\ntick");
 }
 
 std::unique_ptr<QObject> MakeWindowPartsTest() {

@@ -31,12 +31,20 @@ class MemoryPlatform final : public Dialogs, public System, public Files, public
     return a;
   }
   void Beep() override { ++beeps; }
+  // The queued names of save dialogs, in order; none queued cancels.
+  std::optional<std::string> SaveFileName(std::string_view, std::string_view) override {
+    if (saveNames.empty()) return std::nullopt;
+    std::string name = saveNames.front();
+    saveNames.pop_front();
+    return name;
+  }
 
   // System
   std::string ShortDate() override { return date; }
   ScreenSize Screen() override { return screen; }
   std::string ProgramDir() override { return programDir; }
   std::string UserConfigDir() override { return userDir; }
+  void SetClipboard(std::string_view text) override { clipboard = std::string(text); }
 
   // Files
   bool Exists(const std::string& path) override { return files.count(path) != 0; }
@@ -70,6 +78,8 @@ class MemoryPlatform final : public Dialogs, public System, public Files, public
   int beeps = 0;
   std::string date = "01/02/2026";
   ScreenSize screen{28800, 16200};
+  std::deque<std::string> saveNames;
+  std::optional<std::string> clipboard;
   std::string programDir = "/prog";
   std::string userDir = "/home/user/.config/kestrane";
   std::map<std::string, std::string> files;

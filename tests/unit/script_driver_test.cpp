@@ -354,8 +354,9 @@ TEST(ScriptDriverDump, OneLineOfJson) {
        R"(initial values"}],"prompts":[],"beeps":0,"editors":[],)"}) {
     EXPECT_NE(got.out.find(part), std::string::npos) << part;
   }
-  EXPECT_TRUE(got.out.ends_with(R"("configFile":"\"CEC\",1,24,7,.1\r\n"})"
-                                "\n"));
+  EXPECT_TRUE(
+      got.out.ends_with(R"("configFile":"\"CEC\",1,24,7,.1\r\n","clipboard":null,"files":{}})"
+                        "\n"));
 }
 
 // Lines given one by one run as the same lines of a stream, and the source sees the program
@@ -454,6 +455,10 @@ class FailingDialogs : public Dialogs {
     return inner_.InputBox(message, title, defaultAnswer);
   }
   void Beep() override { throw 7; }
+  std::optional<std::string> SaveFileName(std::string_view title,
+                                          std::string_view suggested) override {
+    return inner_.SaveFileName(title, suggested);
+  }
 
  private:
   Dialogs& inner_;

@@ -1,11 +1,12 @@
 // The "Size and Length" window over a calculator in memory: its answers follow the calculator
 // at each tick, bad limits give "-", and "Use in Calculator" changes only the runs and size.
+#include "window/solve_window.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/support/memory_platform.h"
 #include "window/calculator.h"
 #include "window/kestrane_app.h"
-#include "window/solve_window.h"
 
 namespace kestrane {
 namespace {

@@ -244,6 +244,11 @@ class Invariants {
       return inner_.InputBox(message, title, defaultAnswer);
     }
     void Beep() override { inner_.Beep(); }
+    std::optional<std::string> SaveFileName(std::string_view title,
+                                            std::string_view suggested) override {
+      Opened("a save dialog \"" + std::string(title) + "\"");
+      return inner_.SaveFileName(title, suggested);
+    }
 
    private:
     void Opened(const std::string& what) {

@@ -204,6 +204,10 @@ class AnsweringDialogs final : public kestrane::Dialogs {
     return answer;
   }
   void Beep() override {}
+  // This run saves no report.
+  std::optional<std::string> SaveFileName(std::string_view, std::string_view) override {
+    return std::nullopt;
+  }
 
   std::deque<std::string> answers;
   std::vector<Prompt> prompts;
@@ -218,6 +222,9 @@ class FixedSystem final : public kestrane::System {
   kestrane::ScreenSize Screen() override { return {28800, 16200}; }  // kestrane-script's
   std::string ProgramDir() override { return programDir_.string(); }
   std::string UserConfigDir() override { return (programDir_ / "user").string(); }
+  void SetClipboard(std::string_view text) override { clipboard = std::string(text); }
+
+  std::string clipboard;
 
  private:
   std::string date_;

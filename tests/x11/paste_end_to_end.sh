@@ -52,17 +52,18 @@ start_window_manager
 caption="Kestrane - Three Conductors in Cable or Conduit  - AC - 60Hz"
 focused() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
 
-"$work/program/kestrane" >"$work/kestrane.log" 2>&1 &
+KESTRANE_TRACE=1 "$work/program/kestrane" >"$work/kestrane.log" 2>&1 &
 pids+=($!)
 wait_for focused "$caption" || fail "the calculator's window did not come up"
 calculator=$(printf '0x%x' "$(xdotool search --name "^$caption\$" | head -n1)")
 
-# "Paste to Notepad" (2208,3708 twips, 2268x276) at its middle; Qt lays the window out at 96
-# dots per inch on a server without an Xft.dpi setting: 15 twips to the pixel.
-origin=$(xwininfo -id "$calculator")
-left=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$origin")
-top=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$origin")
-press_paste() { xdotool mousemove $((left + (2208 + 2268 / 2) / 15)) $((top + (3708 + 276 / 2) / 15)) click 1; }
+# "Paste to Notepad" at its middle, where the program's trace places it in its window (below
+# the menu bar).
+placed() { grep -q " place CmdPrint " "$work/kestrane.log"; }
+wait_for placed || fail "the calculator did not place its paste button"
+read -r x y w h < <(awk '$3 == "place" && $4 == "CmdPrint" { print $5, $6, $7, $8; exit }' \
+  "$work/kestrane.log")
+press_paste() { xdotool mousemove --window "$calculator" $((x + w / 2)) $((y + h / 2)) click 1; }
 
 # The editor's window: its new document, changed.
 editor_window() {

@@ -27,7 +27,7 @@ export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb
 # What a desktop session puts into the X resources for a 200 % screen.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192\n')"
 
-"$work/kestrane" &
+KESTRANE_TRACE=1 "$work/kestrane" 2>"$work/trace" &
 app=$!
 caption="Kestrane - Three Conductors in Cable or Conduit  - AC - 60Hz"
 window_id() {
@@ -37,9 +37,16 @@ window_id() {
 }
 wait_until 60 window_id || fail "no window titled \"$caption\" within 60 s"
 size=$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-# The client area is 8685 x 4935 twips: 579 x 329 pixels at 96 dpi, twice that here.
-echo "window: $size device pixels"
-[ "$size" = "1158x658" ] || fail "the window is $size device pixels, not 1158x658"
+# The design's area is 8685 x 4935 twips: 579 x 329 pixels at 96 dpi, twice that here, below
+# the menu bar, whose place the program's trace gives (in pixels at 96 dpi) once the window is
+# painted.
+menu_placed() { grep -q " place MenuBar " "$work/trace"; }
+wait_until 60 menu_placed || fail "no menu bar painted"
+bar=$(awk '$3 == "place" && $4 == "MenuBar" { print $8; exit }' "$work/trace")
+echo "window: $size device pixels, menu bar $bar"
+[ "$bar" -gt 0 ] || fail "the menu bar has no height"
+[ "$size" = "1158x$((658 + 2 * bar))" ] ||
+  fail "the window is $size device pixels, not 1158x$((658 + 2 * bar))"
 
 "$qt_tests" CalculatorWindowTest everyControlStandsWhereItsTwipsPutIt
 "$qt_tests" CaptionsFitTest
