@@ -566,4 +566,10 @@ double IntegerDivide(double a, double b) {
   return quotient == 0.0 ? 0.0 : quotient;
 }
 
+std::string GroupedNumber(double value) {
+  std::string text = FormatByPattern(value, "#,##0.##");
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
 }  // namespace kestrane

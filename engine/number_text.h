@@ -33,6 +33,10 @@ std::string FormatByPattern(double value, std::string_view pattern);
 // The same into `out` (replaced); allocates nothing once `out` has the capacity.
 void FormatByPattern(double value, std::string_view pattern, std::string& out);
 
+// A value with thousands grouped and at most two decimals, without a trailing point
+// ("1,250", "12.5", "0.25"): the pattern "#,##0.##" less its empty fraction.
+std::string GroupedNumber(double value);
+
 // Nearest integer, halves to even (2.5 -> 2, 3.5 -> 4).
 double NearestInteger(double x);
 // Largest integer not above x.

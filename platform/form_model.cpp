@@ -504,7 +504,7 @@ void FormModel::UserFocus(Control& control) {
 void FormModel::UserReplaceText(Control& control, std::string_view text) {
   BusyScope busy(*this);
   if (!control.Usable() || !IsTextKind(control.kind()) ||
-      control.kind() == ControlKind::DropDownList) {
+      control.kind() == ControlKind::DropDownList || control.design().readOnly) {
     return;
   }
   control.UserEdit(std::string(text), Utf8Length(text));
@@ -513,7 +513,7 @@ void FormModel::UserReplaceText(Control& control, std::string_view text) {
 void FormModel::UserEditText(Control& control, std::string_view text, int caret) {
   BusyScope busy(*this);
   if (!control.Usable() || !IsTextKind(control.kind()) ||
-      control.kind() == ControlKind::DropDownList) {
+      control.kind() == ControlKind::DropDownList || control.design().readOnly) {
     return;
   }
   // The caret is placed with the new text, before the change handling, so that a selection
@@ -570,6 +570,7 @@ void FormModel::UserKeyPress(Control& control, char32_t character) {
     }
     case ControlKind::TextBox:
     case ControlKind::ComboBox:
+      if (target->design().readOnly) return;
       break;
     default:
       return;

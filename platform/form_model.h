@@ -124,6 +124,10 @@ struct ControlDesign {
   bool alignRight = false;    // a text box whose text lines up on the right
   bool helpPointer = false;   // the pointer over it is an arrow with a question mark
   std::string_view shortcut;  // menu items: the key that chooses it ("Ctrl+S"); empty: none
+  // Text boxes: lines joined by "\n" shown as they are, and a text the user can select and
+  // copy but not change.
+  bool multiLine = false;
+  bool readOnly = false;
 };
 
 // Design data of one window.

@@ -2,6 +2,7 @@
 // events when it is built and works through the shared context, the Calculator.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -167,8 +168,10 @@ class ReportPaste final : public Area {
   void PasteToEditor();
   // Fills ReportBody from the state and the window's texts.
   void ComposeReport();
-  // Batches typed after each feeder block (set by the windows that add lines to the report).
-  void SetAfterBlock(std::vector<std::string> batches) { afterBlock_ = std::move(batches); }
+  // What is typed after each feeder block (the windows that add lines to the report).
+  void SetAfterBlock(std::function<std::vector<std::string>()> batches) {
+    afterBlock_ = std::move(batches);
+  }
   // The report of this run of the program as the editor shows it: every document the program
   // typed into, in order, lines joined by "\n". Empty until something was typed.
   std::string ReportText() const;
@@ -192,7 +195,7 @@ class ReportPaste final : public Area {
   CalcState& s_;
   Editor& editor_;
   std::vector<keys::Document> record_;  // one per editor document started
-  std::vector<std::string> afterBlock_;
+  std::function<std::vector<std::string>()> afterBlock_;
 };
 
 }  // namespace kestrane

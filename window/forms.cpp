@@ -4,6 +4,7 @@
 
 #include "window/form_design.h"
 #include "window/solve_window.h"
+#include "window/work_window.h"
 
 namespace kestrane {
 namespace {
@@ -232,6 +233,7 @@ const std::array kForms = {
              kPhasesControls, false, false, false),
     MakeForm("About", "About", 4710, 2835, 4650, 2760, kAboutControls, false, true, false),
     SolveFormDesign(),
+    WorkFormDesign(),
 };
 
 }  // namespace

@@ -110,8 +110,10 @@ bool ReportPaste::TypeBlock() {
   for (const std::string& batch : report::FeederBlockBatches(s_.FeederNumber, s_.ReportBody)) {
     if (!Send(batch)) return false;
   }
-  for (const std::string& batch : afterBlock_) {
-    if (!Send(batch)) return false;
+  if (afterBlock_) {
+    for (const std::string& batch : afterBlock_()) {
+      if (!Send(batch)) return false;
+    }
   }
   return true;
 }

@@ -172,13 +172,12 @@ void SolveWindow::Update() {
   // The present conditions in one line.
   const Control& length = w_["L"];
   const std::string unit = w_["CmdUnit"].caption() == "m" ? " m" : " ft";
-  std::string line = FormatByPattern(feeder.supplyVoltage, "#,##0.##") + " V " + s.PhaseText +
-                     ", " + FormatByPattern(feeder.loadCurrent, "#,##0.##") + " A, PF " +
-                     NumberToText(Val(s.PowerFactor)) + "," + s.MaterialText + ", " +
-                     (w_["Opt75C"].value() ? "75" : "90") + " °C, " +
-                     (w_["OptMAG"].value() ? "magnetic" : "non-magnetic") + " conduit, " +
-                     w_["NECCommd"].caption() + " tables, " +
-                     FormatByPattern(TextToNumber(length.text()), "#,##0.##") + unit;
+  std::string line =
+      GroupedNumber(feeder.supplyVoltage) + " V " + s.PhaseText + ", " +
+      GroupedNumber(feeder.loadCurrent) + " A, PF " + NumberToText(Val(s.PowerFactor)) + "," +
+      s.MaterialText + ", " + (w_["Opt75C"].value() ? "75" : "90") + " °C, " +
+      (w_["OptMAG"].value() ? "magnetic" : "non-magnetic") + " conduit, " +
+      w_["NECCommd"].caption() + " tables, " + GroupedNumber(TextToNumber(length.text())) + unit;
   solve_["Inputs"].SetCaption(line);
 
   const std::string& limitText = solve_["Limit"].text();

@@ -7,6 +7,7 @@
 #include "window/menu_bar.h"
 #include "window/phase_picker.h"
 #include "window/solve_window.h"
+#include "window/work_window.h"
 
 namespace kestrane {
 
@@ -24,6 +25,7 @@ void BuildAreas(Calculator& w, std::vector<std::unique_ptr<Area>>& areas) {
   areas.push_back(std::make_unique<ConfigurationDialog>(w));
   areas.push_back(std::make_unique<ReportPaste>(w));
   areas.push_back(std::make_unique<SolveWindow>(w));
+  areas.push_back(std::make_unique<WorkWindow>(w));
   areas.push_back(std::make_unique<MenuBar>(w));
 }
 

@@ -18,10 +18,12 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -221,7 +223,8 @@ struct FormBinding::Bound {
   QLabel* label = nullptr;  // labels, pictures and the status panel
   QAbstractButton* button = nullptr;
   QGroupBox* group = nullptr;
-  QAction* action = nullptr;  // an item of the menu bar
+  QAction* action = nullptr;        // an item of the menu bar
+  QPlainTextEdit* lines = nullptr;  // a text box of several lines
   std::uint64_t revision = ~std::uint64_t{0};
   std::vector<std::string> items;  // the entries the list widget shows
 };
@@ -448,6 +451,15 @@ QWidget* FormBinding::CreateWidget(Bound& b, QWidget* parent) {
   QWidget* widget = nullptr;
   switch (design.kind) {
     case ControlKind::TextBox: {
+      if (design.multiLine) {
+        // Lines to read, select and copy: the toolkit's read-only box, mirrored from the model.
+        auto* lines = new QPlainTextEdit(parent);
+        lines->setReadOnly(design.readOnly);
+        lines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        b.lines = lines;
+        widget = lines;
+        break;
+      }
       auto* edit = new QLineEdit(parent);
       edit->setAlignment(c.design().alignRight ? Qt::AlignRight | Qt::AlignVCenter
                                                : Qt::AlignLeft | Qt::AlignVCenter);
@@ -603,6 +615,7 @@ void FormBinding::DestroyWindow(BoundForm& bound) {
     b->label = nullptr;
     b->button = nullptr;
     b->group = nullptr;
+    b->lines = nullptr;
     b->items.clear();
   }
   for (auto& b : bound.controls) b->action = nullptr;
@@ -819,6 +832,9 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
 
 bool FormBinding::KeyPressOnText(Bound& b, QKeyEvent* event) {
   Control& c = *b.control;
+  // A box of lines to read keeps the toolkit's keys for moving, selecting and copying; it
+  // takes no text.
+  if (c.design().readOnly) return false;
   const int key = event->key();
   if (key == Qt::Key_Up || key == Qt::Key_Down) {
     // The model steps the field, or moves the list to its previous or next entry.
@@ -1080,8 +1096,14 @@ void FormBinding::CreateMenuBar(BoundForm& bound) {
   connect(f10, &QShortcut::activated, bar, [bar] {
     if (!bar->actions().isEmpty()) bar->setActiveAction(bar->actions().front());
   });
-  bar->setGeometry(0, 0, TwipsToPixels(bound.form->design().clientWidth), bar->sizeHint().height());
-  bound.menuHeight = bar->sizeHint().height();
+  // The layout keeps the bar across the top of the window; the controls keep their own places.
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(bar);
+  layout->addStretch();
+  bar->setFixedHeight(bar->sizeHint().height());
+  bound.menuHeight = bar->height();
 }
 
 void FormBinding::SyncMenuItem(Bound& b) {
@@ -1174,6 +1196,10 @@ void FormBinding::SyncControl(BoundForm& form, Bound& b) {
   switch (c.kind()) {
     case ControlKind::TextBox: {
       const QString text = ToQString(c.text());
+      if (b.lines != nullptr) {
+        if (b.lines->toPlainText() != text) b.lines->setPlainText(text);
+        break;
+      }
       if (b.edit->text() != text) b.edit->setText(text);
       SetColorRole(b.edit, QPalette::Text, color);
       break;

@@ -5,12 +5,15 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -154,6 +157,7 @@ class WindowPartsTest : public QObject, protected CalculatorFixture {
   void aboutOpensOnceAndLeadsToTheDisclaimer();
 
   void sizeAndLengthFromTheMenuAsTheScriptDoes();
+  void calculationFromTheMenuAsTheScriptDoes();
 
  private:
   // ---- user actions on the real widgets ----
@@ -1397,6 +1401,35 @@ void WindowPartsTest::sizeAndLengthFromTheMenuAsTheScriptDoes() {
   ExpectSameAsScript(
       "tick\nclick MnuSolve\nclick Solve.Limit\ntext Solve.Limit \"0.05\"\n"
       "click Solve.Pick1\nclick Solve.Apply\ntick");
+}
+
+void WindowPartsTest::calculationFromTheMenuAsTheScriptDoes() {
+  QVERIFY(Tick());
+  MenuAction(CalculatorWindow(), "MnuWork")->trigger();
+  QWidget* work = binding_->Window("Work");
+  QVERIFY(work != nullptr && work->isVisible());
+  QCOMPARE(work->windowTitle(), QStringLiteral("Calculation"));
+  auto* steps = work->findChild<QPlainTextEdit*>(QStringLiteral("Steps"));
+  QVERIFY(steps != nullptr && steps->isReadOnly());
+  QCOMPARE(steps->toPlainText(), Q(app_->model()["Work"]["Steps"].text()));
+  QVERIFY(steps->toPlainText().startsWith(QStringLiteral("Supply: 208 V, 3 Phase;")));
+  // It follows the calculator: a longer feeder shows at the next tick.
+  ClickButton("CmdUnit");
+  QVERIFY(Tick());
+  QVERIFY(steps->toPlainText().endsWith(QStringLiteral("Length: 3.05 m = 10.0 ft.")));
+  // Keys do not change the lines; the copy button puts them on the clipboard.
+  steps->setFocus();
+  QTest::keyClicks(steps, QStringLiteral("xyz"));
+  QCOMPARE(steps->toPlainText(), Q(app_->model()["Work"]["Steps"].text()));
+  QTest::mouseClick(work->findChild<QPushButton*>(QStringLiteral("CopyWork")), Qt::LeftButton);
+  QCOMPARE(QGuiApplication::clipboard()->text(), steps->toPlainText());
+  auto* inReport = work->findChild<QCheckBox*>(QStringLiteral("WorkInReport"));
+  QTest::mouseClick(inReport, Qt::LeftButton, {}, QPoint(8, inReport->height() / 2));
+  QVERIFY(app_->model()["Work"]["WorkInReport"].value());
+
+  ExpectSameAsScript(
+      "tick\nclick MnuWork\nclick CmdUnit\ntick\nfocus Work.Steps\nclick Work.CopyWork\n"
+      "click Work.WorkInReport");
 }
 
 std::unique_ptr<QObject> MakeWindowPartsTest() {

@@ -83,5 +83,13 @@ int main(int argc, char** argv) {
   model["About"].Unload();
   model.UserClick(dizav["Command2"]);
   ok = Save(binding, "EffCon", out) && ok;
+  model["EffCon"].Unload();
+  model.UserClick(dizav["MnuSolve"]);
+  model.Tick();
+  ok = Save(binding, "Solve", out) && ok;
+  model["Solve"].Unload();
+  model.UserClick(dizav["MnuWork"]);
+  model.Tick();
+  ok = Save(binding, "Work", out) && ok;
   return ok ? 0 : 1;
 }

@@ -146,8 +146,8 @@ TEST_F(ScriptSnapshot, TopLevelKeysInOrder) {
   EXPECT_EQ(Keys(all),
             (std::vector<std::string>{"windows", "focus", "timers", "state", "messages", "prompts",
                                       "beeps", "editors", "configFile", "clipboard", "files"}));
-  EXPECT_EQ(Keys(all["windows"]),
-            (std::vector<std::string>{"Dizav", "EffCon", "Discl", "Phases", "About", "Solve"}));
+  EXPECT_EQ(Keys(all["windows"]), (std::vector<std::string>{"Dizav", "EffCon", "Discl", "Phases",
+                                                            "About", "Solve", "Work"}));
 }
 
 TEST_F(ScriptSnapshot, FocusTimersAndConfigFile) {

@@ -1,0 +1,188 @@
+#include "window/work_window.h"
+
+#include <vector>
+
+#include "engine/feeder.h"
+#include "engine/number_text.h"
+#include "report/keystrokes.h"
+#include "window/areas.h"
+#include "window/form_design.h"
+
+namespace kestrane {
+namespace {
+
+using K = ControlKind;
+using namespace design;
+
+std::vector<ControlDesign> MakeControls() {
+  std::vector<ControlDesign> controls;
+  ControlDesign steps = Make("Steps", K::TextBox, {}, 120, 120, 7800, 3540);
+  steps.multiLine = true;
+  steps.readOnly = true;
+  steps.backColor = colors::kWindowBackground;
+  controls.push_back(steps);
+  controls.push_back(
+      Make("WorkInReport", K::CheckBox, {}, 120, 3810, 4200, 300, "Add these lines to the report"));
+  controls.push_back(Make("CopyWork", K::PushButton, {}, 4560, 3780, 1500, 360, "Copy"));
+  controls.push_back(Make("CloseWork", K::PushButton, {}, 6420, 3780, 1500, 360, "Close"));
+  ControlDesign timer = Make("WorkTimer", K::Timer, {}, 0, 0, 0, 0);
+  timer.interval = 50;
+  timer.enabled = true;
+  controls.push_back(timer);
+  return controls;
+}
+
+// A number in its plain form, at most `digits` significant digits.
+std::string N(double x, int digits = 7) {
+  return NumberToText(x, digits);
+}
+
+// Volts and percent as the calculator's captions show them.
+std::string Volts(double drop) {
+  return FormatByPattern(drop, drop < 10 ? "#0.00" : drop < 50 ? "#0.0" : "#,###");
+}
+std::string Percent(double percent) {
+  return FormatByPattern(percent, percent < 10 ? "#0.00" : "#0.0");
+}
+
+std::string Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+std::span<const ControlDesign> WorkControls() {
+  // Built at its first use: the list of forms that holds it is itself a static.
+  static const std::vector<ControlDesign> controls = MakeControls();
+  return controls;
+}
+
+FormDesign WorkFormDesign() {
+  FormDesign f;
+  f.name = "Work";
+  f.caption = "Calculation";
+  f.width = 8100;
+  f.height = 4485;
+  f.clientWidth = 8040;
+  f.clientHeight = 4260;
+  f.controls = WorkControls();
+  f.closeBox = true;
+  return f;
+}
+
+std::vector<std::string> CalculationLines(Calculator& w) {
+  const CalcState& s = w.state();
+  const FeederInputs in = w.PresentFeeder();
+  std::vector<std::string> lines;
+  if (in.supplyVoltage == 0 || in.loadCurrent == 0) {
+    lines.push_back("Enter a supply voltage and a load current: there is nothing to calculate.");
+    return lines;
+  }
+  const bool single = w["SPh"].value();
+  const bool metric = w["CmdUnit"].caption() == "m";
+  const double pf = Val(s.PowerFactor);
+  const FeederResults r = EvaluateConductor(in);
+  const std::string material = in.copper ? "copper" : "aluminium";
+  const std::string rating = w["Opt75C"].value() ? "75 °C" : "90 °C";
+  const std::string conduit = w["OptMAG"].value() ? "magnetic" : "non-magnetic";
+  const std::string size = Trimmed(w["ComWS"].text());
+  const int runs = in.runs > 0 ? in.runs : 1;
+  const std::string volts = GroupedNumber(in.supplyVoltage) + " V";
+  const std::string amperes = GroupedNumber(in.loadCurrent) + " A";
+
+  lines.push_back("Supply: " + volts + ", " + s.PhaseText + "; phase factor " + N(in.phaseFactor) +
+                  " in the drop formula.");
+  if (Val(s.MotorMode) != 0) {
+    lines.push_back("Load current: " + amperes + ", the full-load current of a " +
+                    Trimmed(w["ComHP"].text()) + " motor (table at 240 V, scaled to " + volts +
+                    ").");
+  } else if (w["Timer2"].timerEnabled()) {
+    lines.push_back("Load current: " + amperes + ", from the power " + w["W"].text() + " " +
+                    w["VA"].caption() + ": P / (" + (single ? "" : "1.73 x ") + "U x PF).");
+  } else {
+    lines.push_back("Load current: " + amperes + ", as typed (power " + w["W"].text() + " " +
+                    w["VA"].caption() + ").");
+  }
+  lines.push_back("Conductor: " + std::to_string(runs) + (runs == 1 ? " run" : " parallel runs") +
+                  " of " + size + " " + material + ", rated " + rating + ", in " + conduit +
+                  " conduit; power factor " + N(pf) + ".");
+  lines.push_back("Ampacity (" + std::string(in.nec ? "NEC" : "CEC") + " tables, " + rating +
+                  " column): " + N(r.ampacityConduit / runs) + " A a run in conduit, " +
+                  N(r.ampacityConduit) + " A for " + std::to_string(runs) + "; " +
+                  N(r.ampacityFreeAir / runs) + " A a run in free air, " + N(r.ampacityFreeAir) +
+                  " A for " + std::to_string(runs) + ". The load is " +
+                  FormatByPattern(r.loadRatio * 100, "0.0") + " % of the ampacity in conduit.");
+  lines.push_back("Impedance: " + N(r.impedance, 4) + " ohm per 1000 m (" +
+                  N(r.impedance * 0.3048, 4) + " ohm per 1000 ft) of one conductor, from the " +
+                  "impedance table for power factor " + N(pf) + ", " + material + " in " + conduit +
+                  " conduit.");
+  lines.push_back("Temperature correction: " + N(r.tempCorrection) + ", for a load of " +
+                  FormatByPattern(r.baseRatio * 100, "0.0") +
+                  " % of the single-run ampacity in conduit of the CEC table (" +
+                  N(r.baseAmpacity) + " A).");
+  lines.push_back(
+      "Drop = length x metres per unit x (1 / runs) x I x phase factor x impedance x "
+      "correction / 1000");
+  lines.push_back("     = " + N(in.length) + " x " + N(in.lengthFactor) + " x (1 / " +
+                  std::to_string(runs) + ") x " + N(in.loadCurrent) + " x " + N(in.phaseFactor) +
+                  " x " + N(r.impedance, 4) + " x " + N(r.tempCorrection) +
+                  " / 1000 = " + Volts(r.dropVolts) + " V");
+  lines.push_back("Percent = " + Volts(r.dropVolts) + " V / " + volts +
+                  " x 100 = " + Percent(r.percentDrop) + " %");
+  const double metres = in.length * in.lengthFactor;
+  lines.push_back(
+      "Length: " +
+      (metric ? N(in.length) + " m = " + FormatByPattern(in.length / 0.3048, "#,##0.0") + " ft"
+              : N(in.length) + " ft = " + FormatByPattern(metres, "#,##0.00") + " m") +
+      ".");
+  return lines;
+}
+
+WorkWindow::WorkWindow(Calculator& w) : w_(w), work_(w.model()["Work"]) {
+  work_.on.load += [this] {
+    w_.CenterOnCalculator(work_, work_.design().width, work_.design().height);
+    work_["WorkInReport"].SetValue(inReport_);
+    Update();
+  };
+  work_["WorkTimer"].on.timer += [this] { Update(); };
+  work_["WorkInReport"].on.click += [this] { inReport_ = work_["WorkInReport"].value(); };
+  work_["CopyWork"].on.click +=
+      [this] { w_.platform().system.SetClipboard(work_["Steps"].text()); };
+  work_["CloseWork"].on.click += [this] { work_.Unload(); };
+  w["MnuWork"].on.click += [this] { Open(); };
+  w.window().on.unload += [this] {
+    if (work_.loaded()) work_.Unload();
+  };
+  // The lines after each feeder block of the report, while the box is ticked.
+  w_.area<ReportPaste>().SetAfterBlock([this] {
+    std::vector<std::string> batches;
+    if (!inReport_) return batches;
+    for (const std::string& line : CalculationLines(w_)) {
+      batches.push_back(keys::Literal(line) + "{ENTER}");
+    }
+    return batches;
+  });
+}
+
+void WorkWindow::Open() {
+  if (work_.loaded() && work_.visible()) {
+    work_.BringToFront();
+  } else {
+    work_.Show();
+  }
+}
+
+void WorkWindow::Update() {
+  if (!work_.loaded()) return;
+  std::string text;
+  for (const std::string& line : CalculationLines(w_)) {
+    if (!text.empty()) text += '\n';
+    text += line;
+  }
+  work_["Steps"].SetText(text);
+}
+
+}  // namespace kestrane

@@ -1,0 +1,37 @@
+// The "Calculation" window Work: how the calculator got its figures, one line each: the
+// supply, the load current and where it came from, the conductor, the ampacity, the impedance
+// and its table, the temperature correction and the load ratio that chose it, the drop formula
+// with its numbers, the percentage and the length in both units. It follows the calculator at
+// every tick; its lines can be copied, and added after each feeder block of the report.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "window/area.h"
+#include "window/calculator.h"
+
+namespace kestrane {
+
+class WorkWindow final : public Area {
+ public:
+  explicit WorkWindow(Calculator& w);
+
+  // Shows the window, or brings it to the front when it is open.
+  void Open();
+  void Update();
+
+ private:
+  Calculator& w_;
+  Form& work_;
+  bool inReport_ = false;  // "Add these lines to the report", kept while the program runs
+};
+
+// The lines of the calculation for the calculator's present inputs.
+std::vector<std::string> CalculationLines(Calculator& w);
+
+std::span<const ControlDesign> WorkControls();
+FormDesign WorkFormDesign();
+
+}  // namespace kestrane
