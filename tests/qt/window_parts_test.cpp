@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -158,6 +159,7 @@ class WindowPartsTest : public QObject, protected CalculatorFixture {
 
   void sizeAndLengthFromTheMenuAsTheScriptDoes();
   void calculationFromTheMenuAsTheScriptDoes();
+  void menuBarFromTheKeyboard();
 
  private:
   // ---- user actions on the real widgets ----
@@ -1430,6 +1432,28 @@ void WindowPartsTest::calculationFromTheMenuAsTheScriptDoes() {
   ExpectSameAsScript(
       "tick\nclick MnuWork\nclick CmdUnit\ntick\nfocus Work.Steps\nclick Work.CopyWork\n"
       "click Work.WorkInReport");
+}
+
+void WindowPartsTest::menuBarFromTheKeyboard() {
+  QVERIFY(Tick());
+  QWidget* window = CalculatorWindow();
+  auto* bar = window->findChild<QMenuBar*>(QStringLiteral("MenuBar"));
+  QVERIFY(bar != nullptr);
+  QCOMPARE(bar->actions().size(), 3);
+  QCOMPARE(bar->actions().at(0)->text(), QStringLiteral("&File"));
+  // F10 opens the first menu, wherever the focus is in the window.
+  QTest::keyClick(Find<QLineEdit>("V"), Qt::Key_F10);
+  QTRY_COMPARE(bar->activeAction(), bar->actions().at(0));
+  QTest::keyClick(
+      QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget() : bar,
+      Qt::Key_Escape);
+  // The shortcut of "Save Report As..." is given to its item; disabled, it does nothing yet.
+  QAction* save = MenuAction(window, "MnuSaveReport");
+  QCOMPARE(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+  QVERIFY(!save->isEnabled());
+  // The field keeps its own keys: Up steps the voltage, as without a menu bar.
+  QTest::keyClick(Find<QLineEdit>("V"), Qt::Key_Up);
+  QCOMPARE(Q(C("V").text()), QStringLiteral("240"));  // the next voltage of the ladder
 }
 
 std::unique_ptr<QObject> MakeWindowPartsTest() {
