@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "report/keystrokes.h"
@@ -39,8 +40,14 @@ using std::chrono::milliseconds;
 constexpr milliseconds kActivateTimeout{2000};
 // How often an unanswered activation request is repeated.
 constexpr milliseconds kActivateRepeat{300};
-// How long the window that receives keys may take to answer the ping that follows them.
-constexpr milliseconds kPongTimeout{5000};
+// How long the window that receives keys may go without handling another round of them
+// (answering the ping that closes the round) before the keys count as undelivered.
+constexpr milliseconds kRoundTimeout{10000};
+// The keys typed in one round: a ping follows them.
+constexpr int kRoundStrokes = 128;
+// How many rounds may be typed ahead of the window: a window that falls behind is waited for,
+// so that a long text neither piles up in its queue nor waits for one answer at its end.
+constexpr long kRoundsAhead = 8;
 // The wait after keys for a window that cannot be pinged.
 constexpr milliseconds kUnpingableSettle{150};
 // How long after a start only a window that appeared since then is taken for the new editor.
@@ -161,6 +168,13 @@ class ErrorTrap {
   XErrorHandler previous_ = nullptr;
 };
 
+// True when the window exists (within an ErrorTrap).
+bool WindowExists(Display* display, Window window) {
+  const int before = g_xErrors;
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display, window, &attributes) != 0 && g_xErrors == before;
+}
+
 // Frees what Xlib returned.
 struct XFreeDeleter {
   void operator()(void* p) const {
@@ -212,8 +226,38 @@ struct Launch {
   Clock::time_point at;
 };
 
-// What happened to the window that was to answer a ping.
-enum class Settle { Done, Gone };
+// What became of the keys sent to a window: handled; the window is gone; or it has not handled
+// them in time.
+enum class Settle { Done, Gone, Late };
+
+// How a window tells that it has handled the keys sent to it: it answers a ping (a window
+// that takes part in the ping protocol answers one only after it has handled every event sent
+// to it before); or it cannot tell, and is given a pause; or it is a window of this process,
+// which handles them once the caller returns to its event loop.
+enum class Confirmation { Ping, Pause, Own };
+
+// Collects a started program once it ends, so that it is not left a zombie while the calculator
+// runs on: a thread of its own waits for that one process, with every signal blocked (a handler
+// of SIGCHLD, or a wait for any child, could take children that other code waits for). False
+// when no thread can be started.
+bool CollectWhenEnded(pid_t pid) {
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  bool started = true;
+  try {
+    std::thread([pid] {
+      int status = 0;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    started = false;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return started;
+}
 
 }  // namespace
 
@@ -266,7 +310,7 @@ struct X11Editor::State {
   Atom netSupportingWmCheck = 0, netClientList = 0, netActiveWindow = 0, netWmName = 0,
        netWmPid = 0, utf8String = 0, wmState = 0, wmProtocols = 0, netWmPing = 0;
 
-  std::vector<pid_t> children;  // started and not yet reaped
+  std::vector<pid_t> children;  // started, not yet reaped, and no thread waits for them
   std::optional<Launch> launch;
   std::vector<OwnWindow> own;  // oldest first
   long pingStamp = 1;
@@ -276,7 +320,7 @@ struct X11Editor::State {
     if (display) XCloseDisplay(display);
   }
 
-  // Collects the started programs that have ended, so that none is left a zombie.
+  // Collects the started programs that have ended and that no thread waits for.
   void Reap() {
     std::erase_if(children, [](pid_t pid) {
       int status = 0;
@@ -375,11 +419,7 @@ struct X11Editor::State {
     return pid.empty() ? 0 : static_cast<long>(pid[0]);
   }
 
-  bool Exists(Window window) {
-    const int before = g_xErrors;
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(display, window, &attributes) != 0 && g_xErrors == before;
-  }
+  bool Exists(Window window) { return WindowExists(display, window); }
 
   // --- top-level windows ---------------------------------------------------------------------
 
@@ -592,67 +632,148 @@ struct X11Editor::State {
     return std::find(raw, raw + count, netWmPing) != raw + count;
   }
 
-  // Waits until the window has handled every event sent to it before: a window that takes part
-  // in the ping protocol answers a ping only after the events queued before it. Gone when the
-  // window no longer exists.
-  Settle SettleWindow(Window window) {
-    XSync(display, False);
-    if (window == 0) {
-      std::this_thread::sleep_for(kUnpingableSettle);
-      return Settle::Done;
-    }
-    if (!Exists(window)) return Settle::Gone;
+  // How the window that receives keys tells that it has handled them.
+  Confirmation ConfirmationOf(Window window) {
+    if (window == 0) return Confirmation::Pause;
     // Keys for a window of this process are handled once the caller returns to its event loop.
-    if (Pid(window) == static_cast<long>(::getpid())) return Settle::Done;
-    if (!Pingable(window)) {
-      std::this_thread::sleep_for(kUnpingableSettle);
-      return Exists(window) ? Settle::Done : Settle::Gone;
-    }
-
-    const long stamp = ++pingStamp;
-    XSelectInput(display, root, SubstructureNotifyMask);
-    XEvent ping{};
-    ping.xclient.type = ClientMessage;
-    ping.xclient.window = window;
-    ping.xclient.message_type = wmProtocols;
-    ping.xclient.format = 32;
-    ping.xclient.data.l[0] = static_cast<long>(netWmPing);
-    ping.xclient.data.l[1] = stamp;
-    ping.xclient.data.l[2] = static_cast<long>(window);
-    XSendEvent(display, window, False, NoEventMask, &ping);
-    XFlush(display);
-
-    Settle result = Settle::Done;  // also when the window never answers: the keys are there
-    const Clock::time_point start = Clock::now();
-    Clock::time_point lastCheck = start;
-    bool answered = false;
-    while (!answered && Clock::now() - start < kPongTimeout) {
-      while (!answered && XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        answered = event.type == ClientMessage && event.xclient.message_type == wmProtocols &&
-                   static_cast<Atom>(event.xclient.data.l[0]) == netWmPing &&
-                   event.xclient.data.l[1] == stamp &&
-                   static_cast<Window>(event.xclient.data.l[2]) == window;
-      }
-      if (answered) break;
-      if (Clock::now() - lastCheck >= milliseconds(100)) {
-        lastCheck = Clock::now();
-        if (!Exists(window)) {
-          result = Settle::Gone;
-          break;
-        }
-      }
-      pollfd wait{ConnectionNumber(display), POLLIN, 0};
-      ::poll(&wait, 1, 10);
-    }
-    XSelectInput(display, root, NoEventMask);
-    XSync(display, False);
-    return result;
+    if (Pid(window) == static_cast<long>(::getpid())) return Confirmation::Own;
+    return Pingable(window) ? Confirmation::Ping : Confirmation::Pause;
   }
 };
 
 namespace {
+
+// The keys sent to a window in rounds, each closed by a ping, and the window's answers: the
+// answer to a round's ping tells that the window has handled the keys of that round and of every
+// round before. Rounds are numbered by the stamps of their pings, which grow over the life of
+// the port, so that an answer to a ping of an earlier delivery confirms nothing new.
+class Rounds {
+ public:
+  Rounds(Display* display, Window root, Window window, Confirmation confirmation, Atom wmProtocols,
+         Atom netWmPing, long& stamps)
+      : display_(display),
+        root_(root),
+        window_(window),
+        confirmation_(confirmation),
+        wmProtocols_(wmProtocols),
+        netWmPing_(netWmPing),
+        stamps_(stamps),
+        open_(++stamps),
+        handled_(open_ - 1) {
+    // The answers go to the root window.
+    if (confirmation_ == Confirmation::Ping) XSelectInput(display_, root_, SubstructureNotifyMask);
+  }
+  ~Rounds() {
+    if (confirmation_ == Confirmation::Ping) XSelectInput(display_, root_, NoEventMask);
+  }
+  Rounds(const Rounds&) = delete;
+  Rounds& operator=(const Rounds&) = delete;
+
+  // The round that the keys sent now belong to.
+  long Open() const { return open_; }
+  bool Handled(long round) const { return round <= handled_; }
+
+  // Counts a key sent in the open round. A full round is closed, and while the window is more
+  // than kRoundsAhead rounds behind, its answers are waited for.
+  Settle Count() {
+    if (++strokes_ < kRoundStrokes || confirmation_ != Confirmation::Ping) return Settle::Done;
+    Close();
+    const long behind = open_ - 1 - kRoundsAhead;
+    return Handled(behind) ? Settle::Done : Await(behind);
+  }
+
+  // Waits until the window has handled the keys of the round and of those before it; the open
+  // round is closed first.
+  Settle Await(long round) {
+    if (Handled(round)) return Settle::Done;
+    if (round == open_) Close();
+    XSync(display_, False);
+    switch (confirmation_) {
+      case Confirmation::Own:
+        break;
+      case Confirmation::Pause:
+        std::this_thread::sleep_for(kUnpingableSettle);
+        if (window_ != 0 && !WindowExists(display_, window_)) return Settle::Gone;
+        break;
+      case Confirmation::Ping:
+        return Receive(round);
+    }
+    // Taken for handled: every key sent so far.
+    handled_ = open_;
+    NextRound();
+    return Settle::Done;
+  }
+
+  // Waits until the window has handled every key sent (and everything sent to it before).
+  Settle AwaitAll() { return Await(open_); }
+
+  // Sends the ping that closes the open round.
+  void Close() {
+    if (confirmation_ == Confirmation::Ping) {
+      XEvent ping{};
+      ping.xclient.type = ClientMessage;
+      ping.xclient.window = window_;
+      ping.xclient.message_type = wmProtocols_;
+      ping.xclient.format = 32;
+      ping.xclient.data.l[0] = static_cast<long>(netWmPing_);
+      ping.xclient.data.l[1] = open_;
+      ping.xclient.data.l[2] = static_cast<long>(window_);
+      XSendEvent(display_, window_, False, NoEventMask, &ping);
+      XFlush(display_);
+    }
+    NextRound();
+  }
+
+ private:
+  void NextRound() {
+    open_ = ++stamps_;
+    strokes_ = 0;
+  }
+
+  // Reads the answers until the round's ping is answered; Late when the window goes
+  // kRoundTimeout without answering another ping.
+  Settle Receive(long round) {
+    Clock::time_point progress = Clock::now();
+    Clock::time_point lastCheck = progress;
+    while (!Handled(round)) {
+      while (!Handled(round) && XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type != ClientMessage || event.xclient.message_type != wmProtocols_ ||
+            static_cast<Atom>(event.xclient.data.l[0]) != netWmPing_ ||
+            static_cast<Window>(event.xclient.data.l[2]) != window_) {
+          continue;
+        }
+        const long stamp = event.xclient.data.l[1];
+        if (stamp > handled_ && stamp < open_) {
+          handled_ = stamp;
+          progress = Clock::now();
+        }
+      }
+      if (Handled(round)) break;
+      const Clock::time_point now = Clock::now();
+      if (now - progress >= kRoundTimeout) return Settle::Late;
+      if (now - lastCheck >= milliseconds(100)) {
+        lastCheck = now;
+        if (!WindowExists(display_, window_)) return Settle::Gone;
+      }
+      pollfd wait{ConnectionNumber(display_), POLLIN, 0};
+      ::poll(&wait, 1, 10);
+    }
+    return Settle::Done;
+  }
+
+  Display* display_;
+  Window root_;
+  Window window_;
+  Confirmation confirmation_;
+  Atom wmProtocols_;
+  Atom netWmPing_;
+  long& stamps_;  // the port's counter
+  long open_;     // the stamp of the ping that will close the open round
+  long handled_;  // the newest round the window has handled
+  int strokes_ = 0;
+};
 
 // The keyboard as the server maps it, and the keys that type what the notation asks for.
 class Typist {
@@ -671,7 +792,7 @@ class Typist {
         if (syms[level] != NoSymbol) empty = false;
       }
       if (empty) {
-        scratch_.push_back(code);
+        spares_.push_back(Spare{code});
         continue;
       }
       // The first two levels: the key alone and with Shift.
@@ -712,55 +833,76 @@ class Typist {
     capsUnlocked_ = false;
   }
 
-  // Typed; OutOfKeys when the character needs a spare key and every spare key is taken (the
-  // caller lets the window catch up, calls Release and tries again); Impossible when the
-  // keyboard has no spare key at all, or lacks a modifier key the stroke needs.
-  enum class Result { Typed, OutOfKeys, Impossible };
+  // Typed; Undelivered when the window did not handle the keys typed before in time or is
+  // gone; Impossible when the keyboard has no spare key at all, or lacks a modifier key the
+  // stroke needs.
+  enum class Result { Typed, Undelivered, Impossible };
 
-  Result Type(const keys::Stroke& stroke) {
+  // A character that the keyboard map lacks is typed with a spare key (one without keysyms)
+  // given its keysym. The spare keys take turns, the one used longest ago first, and a spare
+  // key takes another keysym only once the window has handled the keys typed with it: the
+  // window looks a key's keysym up when it handles the key, in the map as it is then.
+  Result Type(const keys::Stroke& stroke, Rounds& rounds) {
     const std::optional<KeySym> sym = SymOf(stroke);
     if (!sym) return Result::Typed;  // a control character types nothing
-    Place place{};
-    if (auto found = keys_.find(*sym); found != keys_.end()) {
-      place = found->second;
-    } else if (auto borrowed = borrowed_.find(*sym); borrowed != borrowed_.end()) {
-      place = Place{borrowed->second, 0};
-    } else if (borrowed_.size() < scratch_.size()) {
-      const KeyCode code = scratch_[borrowed_.size()];
-      KeySym both[2] = {*sym, *sym};
-      XChangeKeyboardMapping(display_, code, 2, both, 1);
-      borrowed_[*sym] = code;
-      changed_.insert(code);
-      place = Place{code, 0};
-    } else {
-      return scratch_.empty() ? Result::Impossible : Result::OutOfKeys;
-    }
-
     std::vector<KeyCode> held;
     if (stroke.ctrl) held.push_back(Code(XK_Control_L));
     if (stroke.alt) held.push_back(Code(XK_Alt_L));
-    if (stroke.shift || place.level == 1) held.push_back(Code(XK_Shift_L));
+    const auto found = keys_.find(*sym);
+    if (stroke.shift || (found != keys_.end() && found->second.level == 1)) {
+      held.push_back(Code(XK_Shift_L));
+    }
     if (std::find(held.begin(), held.end(), KeyCode{0}) != held.end()) return Result::Impossible;
-    for (KeyCode code : held) XTestFakeKeyEvent(display_, code, True, CurrentTime);
-    Tap(place.code);
+
+    KeyCode code = 0;
+    if (found != keys_.end()) {
+      code = found->second.code;
+    } else {
+      if (spares_.empty()) return Result::Impossible;
+      auto spare = std::find_if(spares_.begin(), spares_.end(),
+                                [&](const Spare& k) { return k.sym == *sym; });
+      if (spare == spares_.end()) {
+        spare = std::min_element(spares_.begin(), spares_.end(),
+                                 [](const Spare& a, const Spare& b) { return a.round < b.round; });
+        if (rounds.Await(spare->round) != Settle::Done) return Result::Undelivered;
+        // Half the spare keys given new keysyms in one round: the round is closed, so that
+        // the window's answer frees them while the other half types on.
+        if (remapRound_ != rounds.Open()) {
+          remapRound_ = rounds.Open();
+          remapped_ = 0;
+        }
+        if (remapped_ >= std::max<std::size_t>(1, spares_.size() / 2)) {
+          rounds.Close();
+          remapRound_ = rounds.Open();
+          remapped_ = 0;
+        }
+        ++remapped_;
+        KeySym both[2] = {*sym, *sym};
+        XChangeKeyboardMapping(display_, spare->code, 2, both, 1);
+        spare->sym = *sym;
+        spare->changed = true;
+      }
+      spare->round = rounds.Open();
+      code = spare->code;
+    }
+
+    for (KeyCode modifier : held) XTestFakeKeyEvent(display_, modifier, True, CurrentTime);
+    Tap(code);
     for (auto it = held.rbegin(); it != held.rend(); ++it) {
       XTestFakeKeyEvent(display_, *it, False, CurrentTime);
     }
-    return Result::Typed;
+    return rounds.Count() == Settle::Done ? Result::Typed : Result::Undelivered;
   }
 
-  // Makes the borrowed keys available again for other characters (after the window has
-  // handled the keys typed with them).
-  void Release() { borrowed_.clear(); }
-
-  // Gives the borrowed keys back their empty mapping.
+  // Gives the spare keys back their empty mapping; after the window has handled the keys typed
+  // with them, or when the delivery has failed anyway.
   void Restore() {
-    for (KeyCode code : changed_) {
+    for (Spare& spare : spares_) {
+      if (!spare.changed) continue;
       KeySym none = NoSymbol;
-      XChangeKeyboardMapping(display_, code, 1, &none, 1);
+      XChangeKeyboardMapping(display_, spare.code, 1, &none, 1);
+      spare = Spare{spare.code};
     }
-    changed_.clear();
-    borrowed_.clear();
     XSync(display_, False);
   }
 
@@ -816,10 +958,18 @@ class Typist {
   int minCode_ = 0;
   int maxCode_ = 0;
   int perCode_ = 0;
+  // A key that has no keysym in the map, given one for the characters the map lacks.
+  struct Spare {
+    KeyCode code = 0;
+    KeySym sym = NoSymbol;  // its keysym now
+    long round = 0;         // the round it was last typed in; 0 when it has not been
+    bool changed = false;   // its mapping is not the empty one any more
+  };
+
   std::map<KeySym, Place> keys_;
-  std::vector<KeyCode> scratch_;        // keys that have no keysym
-  std::map<KeySym, KeyCode> borrowed_;  // scratch keys given a keysym for this round
-  std::set<KeyCode> changed_;           // scratch keys whose mapping was changed
+  std::vector<Spare> spares_;
+  long remapRound_ = 0;       // the round that remapped_ counts for
+  std::size_t remapped_ = 0;  // spare keys given a new keysym in that round
   bool capsUnlocked_ = false;
 };
 
@@ -872,7 +1022,7 @@ bool X11Editor::Start(std::string_view command) {
   posix_spawnattr_destroy(&attributes);
   if (error != 0) return false;
 
-  s.children.push_back(pid);
+  if (!CollectWhenEnded(pid)) s.children.push_back(pid);
   launch.pid = pid;
   launch.program = *program;
   launch.at = Clock::now();
@@ -901,27 +1051,22 @@ bool X11Editor::Send(std::string_view keys) {
   if (focus == None) return false;
   const Window answering = focus == PointerRoot ? 0 : s.ProtocolWindow(focus);
 
+  if (answering != 0 && !s.Exists(answering)) return false;
+  Rounds rounds(s.display, s.root, answering, s.ConfirmationOf(answering), s.wmProtocols,
+                s.netWmPing, s.pingStamp);
   Typist typist(s.display);
   XTestGrabControl(s.display, True);
   typist.UnlockCaps();
+  // Every key is delivered, or the delivery stops at the first that cannot be: the keys typed
+  // until then stay in the window, and the caller learns that its text is incomplete.
   bool delivered = true;
-  for (std::size_t i = 0; i < strokes->size() && delivered;) {
-    switch (typist.Type((*strokes)[i])) {
-      case Typist::Result::Typed:
-        ++i;
-        break;
-      case Typist::Result::OutOfKeys:
-        // Every spare key is in use: the window must have read the keys typed with them before
-        // they can be given other keysyms.
-        delivered = s.SettleWindow(answering) == Settle::Done;
-        typist.Release();
-        break;
-      case Typist::Result::Impossible:
-        delivered = false;
-        break;
+  for (const keys::Stroke& stroke : *strokes) {
+    if (typist.Type(stroke, rounds) != Typist::Result::Typed) {
+      delivered = false;
+      break;
     }
   }
-  if (delivered) delivered = s.SettleWindow(answering) == Settle::Done;
+  if (delivered) delivered = rounds.AwaitAll() == Settle::Done;
   typist.RelockCaps();
   typist.Restore();
   XTestGrabControl(s.display, False);

@@ -46,7 +46,8 @@ class X11Editor final : public Editor {
   X11Editor(const X11Editor&) = delete;
   X11Editor& operator=(const X11Editor&) = delete;
 
-  // Starts the program without a shell; the display named by DISPLAY must be reachable.
+  // Starts the program without a shell; the display named by DISPLAY must be reachable. The
+  // program is collected as soon as it ends, while this object and the calculator run on.
   bool Start(std::string_view command) override;
   // The two titles of a new editor document stand for the new-document window of an editor that
   // this object started (and that the user has neither closed nor saved under a name); any
@@ -54,7 +55,10 @@ class X11Editor final : public Editor {
   // the active one.
   bool Activate(std::string_view title) override;
   // Types the keys into the window that has the focus and returns once that window has
-  // handled them.
+  // handled them. Characters that the keyboard map lacks are typed with spare keys given their
+  // keysyms, each spare key kept until the window has handled the keys typed with it. False when
+  // a key cannot be delivered: no spare key, the window closed, or the window went too long
+  // without handling the keys sent to it; the keys typed until then stay in the window.
   bool Send(std::string_view keys) override;
   void PauseBeforeRetry() override;
 

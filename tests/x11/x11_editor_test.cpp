@@ -23,13 +23,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/tables.h"
 #include "report/keystrokes.h"
+#include "report/report_text.h"
 
 extern char** environ;
 
@@ -139,6 +143,35 @@ bool Ended(long pid) {
   return close == std::string::npos || stat.substr(close + 2, 1) == "Z";
 }
 
+// The state letter and the start time of a process, from /proc; nothing when it does not exist.
+struct ProcessInfo {
+  char state = 0;
+  std::string started;
+};
+std::optional<ProcessInfo> Process(long pid) {
+  const std::string stat = ReadFile(fs::path("/proc") / std::to_string(pid) / "stat");
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(close + 1));
+  std::vector<std::string> field;
+  for (std::string f; fields >> f;) field.push_back(f);
+  // After the name: the state (field 3 of proc(5)) ... the start time (field 22).
+  if (field.size() < 20) return std::nullopt;
+  return ProcessInfo{field[0][0], field[19]};
+}
+
+// True when the process that started at `started` no longer exists: it has ended and its
+// parent has collected it (a zombie keeps its entry until then).
+bool Collected(long pid, const std::string& started) {
+  const std::optional<ProcessInfo> now = Process(pid);
+  return !now || now->started != started;
+}
+
+std::string Describe(long pid) {
+  const std::optional<ProcessInfo> now = Process(pid);
+  return now ? std::string("state ") + now->state : "gone";
+}
+
 template <typename Predicate>
 bool WaitFor(Predicate done, std::chrono::milliseconds limit = 10s) {
   const Clock::time_point deadline = Clock::now() + limit;
@@ -162,14 +195,15 @@ class ScopedVariable {
   }
   ~ScopedVariable() {
     if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
+      ::setenv(name_.c_str(), old_->c_str(), 1);
     } else {
-      ::unsetenv(name_);
+      ::unsetenv(name_.c_str());
     }
   }
 
  private:
-  const char* name_;
+  // A copy: the name given may be a temporary's.
+  std::string name_;
   std::optional<std::string> old_;
 };
 
@@ -503,6 +537,8 @@ TEST_F(EditorOnDisplay, AClosedEditorIsNotFoundAndANewOneStartsEmpty) {
   ASSERT_TRUE(WaitForEditor(editor, "Notepad - (Untitled)"));
   const long firstPid = FocusedPid();
   ASSERT_GT(firstPid, 0);
+  const std::optional<ProcessInfo> first = Process(firstPid);
+  ASSERT_TRUE(first.has_value());
 
   // The user closes the editor: through the window manager (an unchanged document closes
   // without a question), or by ending it where there is no window manager.
@@ -512,6 +548,9 @@ TEST_F(EditorOnDisplay, AClosedEditorIsNotFoundAndANewOneStartsEmpty) {
     ::kill(static_cast<pid_t>(firstPid), SIGTERM);
   }
   EXPECT_TRUE(WaitFor([&] { return Ended(firstPid); }, 5s));
+  // Collected, before the calculator looks for its editor again.
+  EXPECT_TRUE(WaitFor([&] { return Collected(firstPid, first->started); }, 10s))
+      << "the closed editor is left " << Describe(firstPid);
   EXPECT_FALSE(editor.Activate("Notepad - (Untitled)"));
   EXPECT_FALSE(editor.Activate("Untitled - Notepad"));
   EXPECT_FALSE(editor.Activate("Untitled 1 - Mousepad"));
@@ -595,6 +634,257 @@ TEST_F(EditorOnDisplay, StartsOneProgramWithoutAShellAndWithTheX11Toolkits) {
     EXPECT_FALSE(editor.Start("notepad"));
   }
   EXPECT_FALSE(fs::exists(fs::current_path() / "hacked"));
+}
+
+// --- characters beyond the keyboard map ---------------------------------------------------------
+
+std::string Utf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+// The code points of UTF-8 text; a byte that starts no valid sequence stands for itself.
+std::u32string CodePoints(std::string_view text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
+    if (i + static_cast<std::size_t>(extra) >= text.size()) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    for (int k = 1; k <= extra; ++k) {
+      value = (value << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    out.push_back(value);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+// The same text, or what differs, briefly (the texts run to many thousand characters): the
+// lengths, the first difference in context, and how many more (+) or fewer (-) of each
+// character beyond ASCII the editor holds.
+::testing::AssertionResult SameText(const std::string& expected, const std::string& actual) {
+  if (expected == actual) return ::testing::AssertionSuccess();
+  const std::u32string e = CodePoints(expected);
+  const std::u32string a = CodePoints(actual);
+  std::size_t first = 0;
+  while (first < e.size() && first < a.size() && e[first] == a[first]) ++first;
+  const std::size_t from = first < 30 ? 0 : first - 30;
+  std::map<char32_t, long> counts;
+  for (char32_t c : a) {
+    if (c >= 0x80) ++counts[c];
+  }
+  for (char32_t c : e) {
+    if (c >= 0x80) --counts[c];
+  }
+  auto failure = ::testing::AssertionFailure();
+  failure << "expected " << e.size() << " characters, the editor holds " << a.size()
+          << "; first difference at character " << first << ":\n  expected \""
+          << Utf8(e.substr(from, 80)) << "\"\n  editor   \"" << Utf8(a.substr(from, 80))
+          << "\"\n  characters beyond ASCII, editor minus expected:";
+  long lost = 0;
+  for (const auto& [c, n] : counts) {
+    if (n != 0) failure << ' ' << Utf8(std::u32string(1, c)) << (n > 0 ? "+" : "") << n;
+    if (n < 0) lost -= n;
+  }
+  return failure << "\n  LOST " << lost << " characters beyond ASCII";
+}
+
+// The editor's whole document through the clipboard.
+std::optional<std::string> DocumentText(X11Editor& editor) {
+  if (!editor.Send("^a^c")) return std::nullopt;
+  std::optional<std::string> text;
+  WaitFor(
+      [&] {
+        text = Capture({"xclip", "-o", "-selection", "clipboard"});
+        return text.has_value();
+      },
+      30s);
+  return text;
+}
+
+// Characters that a user may type into a job or feeder name and that the keyboard map lacks:
+// several scripts, and more kinds than a keyboard has spare keys, so that the keys that type
+// them must be given other characters while one batch is typed.
+constexpr std::u32string_view kForeignCharacters =
+    U"éèêëàâäçñöüßØåÆ±µ§©«»¿ΩαβγδλπΣЖящ中文电压线路–—“”€√≤≥²·…łőč😀";
+
+// A feeder name of 10,000 characters, as a user may paste one: words of several scripts with
+// a few characters beyond the keyboard map, and the characters the keystroke notation reserves.
+std::string LongName() {
+  const std::u32string_view words = U"Zuleitung Ω-7 é 中文 № ½ +^%~(){}[] 42 ";
+  std::u32string name;
+  while (name.size() < 10000) name.push_back(words[name.size() % words.size()]);
+  return Utf8(name);
+}
+
+// A feeder name with every foreign character twice, in turn: the spare keys must take other
+// characters within the one batch that types it.
+std::string ManyKindsName() {
+  std::u32string name = U"Kinds ";
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < kForeignCharacters.size(); ++i) {
+      name.push_back(kForeignCharacters[i]);
+      if (i % 4 == 3) name.push_back(U' ');
+    }
+  }
+  return Utf8(name);
+}
+
+// A report of many feeders as the calculator composes it: every conduit size of the table
+// (with ½, ¼ and ¾) and both ratings (with °) in the feeder blocks, a job name and feeder
+// names with characters of several scripts, one name 10,000 characters long and one with more
+// kinds of characters than the keyboard has spare keys.
+std::vector<std::string> LongReportBatches() {
+  std::set<std::string> sizes;
+  for (const auto& row : ConduitSizeTable) {
+    for (const auto& wires : row) {
+      for (std::string_view size : wires) {
+        if (size != "NA") sizes.emplace(size);
+      }
+    }
+  }
+  std::vector<std::string> batches =
+      report::HeaderBatches("Job Ω-7 «Tower é» 中文 ½ {2}", "02.01.2026");
+  const std::vector<std::string> feeders = {LongName(),    ManyKindsName(), "Ω-1 Zuleitung é",
+                                            "中文 电源 3", "Ünïcödé ¾ № 5", "α+β (γ)"};
+  const std::vector<std::string> size(sizes.begin(), sizes.end());
+  std::vector<std::string> sentences;
+  for (std::size_t k = 0; k < size.size(); ++k) {
+    sentences.push_back("Minimum Conduit Size for " + std::to_string(3 + k % 2) + " #   4 AWG is " +
+                        size[k] + "\"");
+  }
+  for (std::size_t k = 0; k < sentences.size(); k += 2) {
+    report::FeederFields f;
+    f.ampacityNote = "{BS}    NOTE! Current over 80 percent of the wire ampacity {ENTER}";
+    f.motorText = "{BS}";
+    f.phaseText = "3 Phase";
+    f.runsText = "single run of #";
+    f.materialText = k % 4 == 0 ? " Copper" : " Aluminium";
+    f.ratingText = k % 4 == 0 ? "Rated 75°C. " : "Rated 90°C. ";
+    f.conduitText = "Installed in Magnetic conduit.";
+    f.conduitSizeText3 = sentences[k];
+    f.conduitSizeText4 = k + 1 < sentences.size() ? std::string_view(sentences[k + 1]) : "{BS}";
+    f.insulationText = "For XLPE or standard PVC insulation wires.";
+    f.powerFactor = 0.9;
+    f.voltage = "480";
+    f.current = "1,000.5";
+    f.power = "748,368";
+    f.powerUnit = "VA";
+    f.drop = "3.25";
+    f.percent = ".68";
+    f.length = "100";
+    f.lengthUnit = "FT";
+    f.wireSize = "   4 AWG";
+    const std::string body = report::ComposeReportBody(f);
+    for (std::string& batch : report::FeederBlockBatches(feeders[(k / 2) % feeders.size()], body)) {
+      batches.push_back(std::move(batch));
+    }
+  }
+  return batches;
+}
+
+// The tests that type a long report: run on their own, as they take a while.
+class LongReportOnDisplay : public EditorOnDisplay {};
+
+TEST_F(LongReportOnDisplay, EveryCharacterOfALongReportArrivesInTheEditor) {
+  const std::vector<std::string> batches = LongReportBatches();
+  keys::Document model;
+  for (const std::string& batch : batches) model.Apply(*keys::Parse(batch));
+  // The report holds every character it is meant to test.
+  const std::string expected = model.Text();
+  const std::u32string characters = CodePoints(expected);
+  for (char32_t c : U"°½¼¾" + std::u32string(kForeignCharacters)) {
+    EXPECT_NE(characters.find(c), std::u32string::npos) << Utf8(std::u32string(1, c));
+  }
+  ASSERT_EQ(CodePoints(LongName()).size(), 10000u);
+  EXPECT_NE(expected.find("\nFeeder - " + LongName() + "    NOTE! Current"), std::string::npos);
+  EXPECT_NE(expected.find("\nFeeder - " + ManyKindsName() + "    NOTE! Current"),
+            std::string::npos);
+  EXPECT_NE(expected.find(", Rated 75°C. \nInstalled"), std::string::npos);
+  EXPECT_NE(expected.find("Minimum Conduit Size for 3 #   4 AWG is 1½\" \n"), std::string::npos);
+
+  X11Editor editor;
+  ASSERT_TRUE(editor.Start("notepad"));
+  ASSERT_TRUE(WaitForEditor(editor, "Notepad - (Untitled)"));
+  for (const std::string& batch : batches) ASSERT_TRUE(editor.Send(batch)) << batch.substr(0, 80);
+  const std::optional<std::string> text = DocumentText(editor);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_TRUE(SameText(expected, *text));
+  ::kill(static_cast<pid_t>(FocusedPid()), SIGTERM);
+}
+
+// --- started editors that end -----------------------------------------------------------------
+
+TEST_F(EditorOnDisplay, AnEditorThatEndsIsCollectedWhileTheCalculatorRuns) {
+  // An editor that writes down its process id, then runs until the user closes it (or for a
+  // minute at most, should the test end before it).
+  const fs::path bin = g_work / "closing-bin";
+  fs::create_directories(bin);
+  const fs::path program = bin / "plaintext";
+  WriteExecutable(program,
+                  "#!/bin/sh\necho $$ > \"$0.tmp\" && /bin/mv \"$0.tmp\" \"$0.pid\"\n"
+                  "i=0\nwhile [ ! -e \"$0.$$.close\" ] && [ $i -lt 1200 ]; do\n"
+                  "  sleep 0.05; i=$((i + 1))\ndone\n");
+  ScopedVariable chosen(std::string(kEditorVariable).c_str(), program.c_str());
+
+  // A child of the calculator's own, ended and not collected yet: it stays the calculator's.
+  const pid_t own = Spawn({"sh", "-c", "exit 7"});
+  ASSERT_GT(own, 0);
+  ASSERT_TRUE(WaitFor([&] { return Process(own) && Process(own)->state == 'Z'; }));
+
+  struct Ending {
+    const char* how;
+    void (*end)(const fs::path& program, long pid);
+  };
+  const Ending endings[] = {
+      {"closed by the user",
+       [](const fs::path& p, long pid) {
+         std::ofstream(p.string() + "." + std::to_string(pid) + ".close");
+       }},
+      {"killed", [](const fs::path&, long pid) { ::kill(static_cast<pid_t>(pid), SIGKILL); }},
+  };
+  const fs::path pidFile = program.string() + ".pid";
+  X11Editor editor;  // the calculator's port lives on through the checks
+  for (const Ending& ending : endings) {
+    fs::remove(pidFile);
+    ASSERT_TRUE(editor.Start("notepad")) << ending.how;
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(pidFile); })) << ending.how;
+    const long pid = std::strtol(ReadFile(pidFile).c_str(), nullptr, 10);
+    ASSERT_GT(pid, 0) << ending.how;
+    const std::optional<ProcessInfo> running = Process(pid);
+    ASSERT_TRUE(running && running->state != 'Z') << ending.how << ": " << Describe(pid);
+
+    ending.end(program, pid);
+    // No call of the port in between: the calculator may not need its editor for a long time.
+    EXPECT_TRUE(WaitFor([&] { return Collected(pid, running->started); }, 10s))
+        << "the editor " << ending.how << " is left " << Describe(pid);
+  }
+
+  int status = 0;
+  EXPECT_EQ(::waitpid(own, &status, WNOHANG), own) << "the calculator's own child was taken";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
 }
 
 // --- the private X server ---------------------------------------------------------------------
