@@ -106,15 +106,15 @@ std::vector<std::string> CalculationLines(Calculator& w) {
     lines.push_back("Load current: " + amperes + ", as typed (power " + w["W"].text() + " " +
                     w["VA"].caption() + ").");
   }
-  lines.push_back("Conductor: " + std::to_string(runs) + (runs == 1 ? " run" : " parallel runs") +
-                  " of " + size + " " + material + ", rated " + rating + ", in " + conduit +
+  lines.push_back("Conductor: " + N(runs) + (runs == 1 ? " run" : " parallel runs") + " of " +
+                  size + " " + material + ", rated " + rating + ", in " + conduit +
                   " conduit; power factor " + N(pf) + ".");
   lines.push_back("Ampacity (" + std::string(in.nec ? "NEC" : "CEC") + " tables, " + rating +
                   " column): " + N(r.ampacityConduit / runs) + " A a run in conduit, " +
-                  N(r.ampacityConduit) + " A for " + std::to_string(runs) + "; " +
-                  N(r.ampacityFreeAir / runs) + " A a run in free air, " + N(r.ampacityFreeAir) +
-                  " A for " + std::to_string(runs) + ". The load is " +
-                  FormatByPattern(r.loadRatio * 100, "0.0") + " % of the ampacity in conduit.");
+                  N(r.ampacityConduit) + " A for " + N(runs) + "; " + N(r.ampacityFreeAir / runs) +
+                  " A a run in free air, " + N(r.ampacityFreeAir) + " A for " + N(runs) +
+                  ". The load is " + FormatByPattern(r.loadRatio * 100, "0.0") +
+                  " % of the ampacity in conduit.");
   lines.push_back("Impedance: " + N(r.impedance, 4) + " ohm per 1000 m (" +
                   N(r.impedance * 0.3048, 4) + " ohm per 1000 ft) of one conductor, from the " +
                   "impedance table for power factor " + N(pf) + ", " + material + " in " + conduit +
@@ -126,9 +126,9 @@ std::vector<std::string> CalculationLines(Calculator& w) {
   lines.push_back(
       "Drop = length x metres per unit x (1 / runs) x I x phase factor x impedance x "
       "correction / 1000");
-  lines.push_back("     = " + N(in.length) + " x " + N(in.lengthFactor) + " x (1 / " +
-                  std::to_string(runs) + ") x " + N(in.loadCurrent) + " x " + N(in.phaseFactor) +
-                  " x " + N(r.impedance, 4) + " x " + N(r.tempCorrection) +
+  lines.push_back("     = " + N(in.length) + " x " + N(in.lengthFactor) + " x (1 / " + N(runs) +
+                  ") x " + N(in.loadCurrent) + " x " + N(in.phaseFactor) + " x " +
+                  N(r.impedance, 4) + " x " + N(r.tempCorrection) +
                   " / 1000 = " + Volts(r.dropVolts) + " V");
   lines.push_back("Percent = " + Volts(r.dropVolts) + " V / " + volts +
                   " x 100 = " + Percent(r.percentDrop) + " %");
