@@ -1,0 +1,63 @@
+// Tables of the electrical codes for correcting ampacities and sizing grounding conductors,
+// kept cell for cell as engine/data/*.csv gives them (each CSV names its table, edition and
+// notes). Constant, dense arrays indexed directly by small integers.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace kestrane {
+
+// A factor of 0 stands for "not permitted" (NA) in the column of that rating.
+inline constexpr int kRatingColumns = 3;  // 60 C, 75 C, 90 C conductors
+
+// NEC Table 310.15(B)(1)(1): ambient correction on a 30 C basis, by the range of whole degrees
+// Celsius [fromC, toC] (and Fahrenheit, as the table prints it); the first row has no lower
+// bound (kNoBound).
+inline constexpr int kNoBound = -1000;
+struct NecAmbientRow {
+  int fromC;
+  int toC;
+  int fromF;
+  int toF;
+  std::array<float, kRatingColumns> factor;
+};
+extern const std::array<NecAmbientRow, 16> NecAmbientTable;
+
+// CEC Table 5A: ambient correction above 30 C, by single temperatures (the next higher row for
+// one between two).
+struct CecAmbientRow {
+  int ambientC;
+  std::array<float, kRatingColumns> factor;
+};
+extern const std::array<CecAmbientRow, 10> CecAmbientTable;
+
+// Adjustment for more than three current-carrying conductors in a raceway or cable, by the
+// range of conductors [from, to]; the last row has no upper bound (to = 0).
+struct ConductorCountRow {
+  int from;
+  int to;
+  float factor;
+};
+extern const std::array<ConductorCountRow, 7> NecAdjustmentTable;  // NEC 310.15(C)(1)
+extern const std::array<ConductorCountRow, 5> CecAdjustmentTable;  // CEC Table 5C
+
+// Minimum grounding (bonding) conductor by the rating of the overcurrent device, not
+// exceeding: sizes as the codes write them ("14", "1/0", "250" kcmil).
+struct GroundingRow {
+  int notExceedingA;
+  std::string_view copper;
+  std::string_view aluminium;
+};
+extern const std::array<GroundingRow, 19> NecEgcTable;      // NEC Table 250.122
+extern const std::array<GroundingRow, 19> CecBondingTable;  // CEC Table 16
+
+// NEC Chapter 9 Table 8: conductor areas by size ("14" .. "1000" kcmil).
+struct ConductorAreaRow {
+  std::string_view size;
+  int circularMils;
+  float mm2;
+};
+extern const std::array<ConductorAreaRow, 24> ConductorCmilTable;
+
+}  // namespace kestrane
