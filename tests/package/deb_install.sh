@@ -53,22 +53,28 @@ mkdir -p "$home"
 # fails on a restore message. The results are painted only once the start-up is over, which a
 # restore box would hold until it is answered.
 start_installed() {
+  # Emptied here, before the start: the shell that starts the program in the background
+  # empties it only when it runs, and the last start's trace must not be read for this one's.
+  : >"$work/trace"
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR=$runtime \
     QT_QPA_PLATFORM=xcb KESTRANE_TRACE=1 /usr/bin/kestrane 2>"$work/trace" >/dev/null &
   app=$!
-  local deadline=$((SECONDS + 60))
-  until grep -qE "^kestrane-trace [0-9]+ label VDL [0-9]" "$work/trace"; do
-    if xwininfo -root -tree 2>/dev/null | grep -qF "Invalid Initialization file"; then
+  local deadline=$((SECONDS + 60)) tree=""
+  # Both the results painted and the window's title known to the server, in whichever order
+  # a loaded machine delivers them.
+  until grep -qE "^kestrane-trace [0-9]+ label VDL [0-9]" "$work/trace" &&
+    grep -qF "\"$caption\"" <<<"$tree"; do
+    tree=$(xwininfo -root -tree 2>/dev/null || true)
+    if grep -qF "Invalid Initialization file" <<<"$tree"; then
       echo "a restore message at the start"; exit 1
     fi
     kill -0 "$app" 2>/dev/null || { echo "the installed program exited"; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "no calculator results within 60 s"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "no calculator window with results within 60 s"; exit 1; }
     sleep 0.1
   done
   if xwininfo -root -tree 2>/dev/null | grep -qF "Invalid Initialization file"; then
     echo "a restore message at the start"; exit 1
   fi
-  xwininfo -root -tree | grep -qF "\"$caption\"" || { echo "no window titled \"$caption\""; exit 1; }
   kill "$app"; wait "$app" 2>/dev/null || true; app=""
 }
 
