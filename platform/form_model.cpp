@@ -415,6 +415,14 @@ void Form::Activate() {
   if (loaded_) model_.Raise(on.activate);
 }
 
+void Form::ShowOrBringToFront() {
+  if (loaded_ && visible_) {
+    BringToFront();
+  } else {
+    Show();
+  }
+}
+
 void Form::BringToFront() {
   if (!loaded_ || !visible_) return;
   ++frontRequests_;

@@ -315,6 +315,8 @@ class Form {
   void Activate();
   // Asks the front end to bring the shown window to the front (and activates it).
   void BringToFront();
+  // One window at a time: brings it to the front when it is shown, else shows it.
+  void ShowOrBringToFront();
   // Incremented by every BringToFront; a front end raises the window when it changes.
   std::uint64_t frontRequests() const { return frontRequests_; }
 

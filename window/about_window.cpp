@@ -20,11 +20,7 @@ AboutWindow::AboutWindow(Calculator& w) : w_(w), about_(w.model()["About"]) {
 }
 
 void AboutWindow::Open() {
-  if (about_.loaded() && about_.visible()) {
-    about_.BringToFront();
-  } else {
-    about_.Show();
-  }
+  about_.ShowOrBringToFront();
 }
 
 }  // namespace kestrane

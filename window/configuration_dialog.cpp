@@ -76,11 +76,7 @@ ConfigurationDialog::ConfigurationDialog(Calculator& w) : w_(w), dialog_(w.model
 
 void ConfigurationDialog::Open() {
   // One dialog at a time: a second click brings it to the front without reading the file.
-  if (dialog_.loaded() && dialog_.visible()) {
-    dialog_.BringToFront();
-  } else {
-    dialog_.Show();
-  }
+  dialog_.ShowOrBringToFront();
 }
 
 void ConfigurationDialog::Load() {

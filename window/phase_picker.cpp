@@ -54,11 +54,7 @@ PhasePicker::PhasePicker(Calculator& w) : w_(w), phases_(w.model()["Phases"]) {
 }
 
 void PhasePicker::Show() {
-  if (phases_.loaded() && phases_.visible()) {
-    phases_.BringToFront();
-  } else {
-    phases_.Show();
-  }
+  phases_.ShowOrBringToFront();
 }
 
 }  // namespace kestrane

@@ -149,11 +149,7 @@ SolveWindow::SolveWindow(Calculator& w) : w_(w), solve_(w.model()["Solve"]), lim
 }
 
 void SolveWindow::Open() {
-  if (solve_.loaded() && solve_.visible()) {
-    solve_.BringToFront();
-  } else {
-    solve_.Show();
-  }
+  solve_.ShowOrBringToFront();
 }
 
 int SolveWindow::PickedRuns() const {

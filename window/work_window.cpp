@@ -168,11 +168,7 @@ WorkWindow::WorkWindow(Calculator& w) : w_(w), work_(w.model()["Work"]) {
 }
 
 void WorkWindow::Open() {
-  if (work_.loaded() && work_.visible()) {
-    work_.BringToFront();
-  } else {
-    work_.Show();
-  }
+  work_.ShowOrBringToFront();
 }
 
 void WorkWindow::Update() {
