@@ -22,6 +22,10 @@ constexpr DWORD kPollMs = 10;
 // takes well over a second for what an idle one does in a few milliseconds.
 constexpr ULONGLONG kForegroundFirstMs = 2000;
 constexpr ULONGLONG kForegroundSecondMs = 8000;
+// A window manager may still deliver the focus of an earlier activation after the new one
+// showed: the foreground must hold this long before the window counts as brought to the front.
+constexpr ULONGLONG kForegroundSteadyMs = 300;
+constexpr int kForegroundAttempts = 3;
 
 INPUT KeyEvent(WORD vk, WORD scan, DWORD flags) {
   INPUT in{};
@@ -211,10 +215,20 @@ std::optional<std::pair<DWORD, DWORD>> SelectionOf(HWND edit) {
   return std::pair{start, end};
 }
 
+// Whether the window is the foreground now and stays so for a moment.
+bool HoldsForeground(HWND window) {
+  const ULONGLONG until = GetTickCount64() + kForegroundSteadyMs;
+  while (GetForegroundWindow() == window) {
+    if (GetTickCount64() >= until) return true;
+    Sleep(kPollMs);
+  }
+  return false;
+}
+
 bool BringToFront(HWND window) {
-  if (GetForegroundWindow() == window) return true;
   if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (int attempt = 0; attempt < kForegroundAttempts; ++attempt) {
+    if (HoldsForeground(window)) return true;
     if (attempt == 0) {
       SetForegroundWindow(window);
     } else {
@@ -230,12 +244,9 @@ bool BringToFront(HWND window) {
     }
     const ULONGLONG deadline =
         GetTickCount64() + (attempt == 0 ? kForegroundFirstMs : kForegroundSecondMs);
-    do {
-      if (GetForegroundWindow() == window) return true;
-      Sleep(kPollMs);
-    } while (GetTickCount64() < deadline);
+    while (GetForegroundWindow() != window && GetTickCount64() < deadline) Sleep(kPollMs);
   }
-  return false;
+  return HoldsForeground(window);
 }
 
 }  // namespace
