@@ -13,10 +13,13 @@ std::string SizeText(int wireIndex, bool copper) {
   return std::string(text.substr(std::min(text.find_first_not_of(' '), text.size())));
 }
 
-RunsSizing SizeFeeder(const FeederInputs& feeder, int runs, double limitPercent) {
+RunsSizing SizeFeeder(const FeederInputs& feeder, int runs, double limitPercent,
+                      const InstallConditions& conditions) {
   RunsSizing answer;
   FeederInputs in = feeder;
   in.runs = runs;
+  const double design = DesignCurrent(feeder.loadCurrent, conditions);
+  const std::optional<double> breaker = BreakerFor(design, conditions);
   const int last = LastWireIndex(in.copper);
   for (int wire = 0; wire <= last; ++wire) {
     in.wireIndex = wire;
@@ -24,7 +27,10 @@ RunsSizing SizeFeeder(const FeederInputs& feeder, int runs, double limitPercent)
     if (!answer.dropSize && static_cast<double>(r.percentDrop) <= limitPercent) {
       answer.dropSize = wire;
     }
-    if (!answer.ampSize && r.ampacityConduit >= in.loadCurrent) answer.ampSize = wire;
+    if (!answer.ampSize && UsableForAmpacity(in, wire, conditions, breaker) &&
+        CorrectAmpacity(in, wire, conditions).perRun * runs >= design) {
+      answer.ampSize = wire;
+    }
     if (answer.dropSize && answer.ampSize) break;
   }
   if (!answer.dropSize || !answer.ampSize) return answer;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/conditions.h"
 #include "engine/evaluation.h"
 #include "engine/tables.h"
 
@@ -33,15 +34,19 @@ enum class Decider { VoltageDrop, Ampacity, Both, ParallelMinimum };
 // list will do.
 struct RunsSizing {
   std::optional<int> dropSize;  // smallest size whose percent drop is at most the limit
-  std::optional<int> ampSize;   // smallest size whose in-conduit ampacity carries the load
+  std::optional<int> ampSize;   // smallest usable size whose corrected ampacity carries the load
   std::optional<int> useSize;   // the larger of the two, and 1/0 AWG or larger in parallel
   float useDrop = 0;            // percent drop of useSize, as the calculator computes it
   Decider decides = Decider::Both;
 };
 
 // The sizing of `feeder` (its wire index is ignored) with `runs` parallel runs and a drop of at
-// most `limitPercent` of the supply voltage. Call only with a voltage and a current.
-RunsSizing SizeFeeder(const FeederInputs& feeder, int runs, double limitPercent);
+// most `limitPercent` of the supply voltage, under the installation's conditions: the ampacity
+// answer is the smallest size usable there (see UsableForAmpacity) whose corrected ampacity
+// times the runs carries the design current; the drop is that of the load current. Call only
+// with a voltage and a current.
+RunsSizing SizeFeeder(const FeederInputs& feeder, int runs, double limitPercent,
+                      const InstallConditions& conditions);
 
 // The longest whole length, in the feeder's length unit, whose drop at its size and runs is at
 // most `limitPercent`; found from the drop per unit of length, whatever length it holds. None

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -17,8 +18,12 @@ using namespace design;
 constexpr std::string_view kNone = "none";
 constexpr std::string_view kNoAnswer = "-";
 constexpr std::string_view kOpeningLimit = "3";
+constexpr std::string_view kOpeningAmbient = "30";
+constexpr std::string_view kOpeningCarrying = "3";
+constexpr std::string_view kTerminalsNote =
+    "The tables have no 60 °C column: check 60 °C terminals by hand.";
 
-constexpr int kRowTop = 1380;
+constexpr int kRowTop = 3120;
 constexpr int kRowStep = 315;
 
 // The calculator's option of each run count.
@@ -47,12 +52,38 @@ std::vector<ControlDesign> MakeControls() {
   controls.push_back(RightAligned(
       MaxLength(Make("Limit", K::TextBox, {}, 3180, 105, 735, 300, kOpeningLimit), 12)));
   controls.push_back(Make("Inputs", K::Label, {}, 120, 510, 7800, 480));
-  controls.push_back(Make("LblRuns", K::Label, {}, 120, 1080, 780, 255, "Runs"));
-  controls.push_back(Make("LblDropSize", K::Label, {}, 960, 1080, 1500, 255, "Drop within limit"));
-  controls.push_back(Make("LblAmpSize", K::Label, {}, 2520, 1080, 1500, 255, "Ampacity"));
-  controls.push_back(Make("LblUseSize", K::Label, {}, 4080, 1080, 1380, 255, "Use"));
-  controls.push_back(Make("LblUseDrop", K::Label, {}, 5520, 1080, 960, 255, "Drop %"));
-  controls.push_back(Make("LblDecides", K::Label, {}, 6540, 1080, 1440, 255, "Decided by"));
+
+  controls.push_back(Make("Conditions", K::Frame, {}, 120, 1050, 7800, 1335, "Conditions"));
+  controls.push_back(
+      Make("LblAmbient", K::Label, "Conditions", 120, 315, 1260, 255, "Ambient (°C):"));
+  controls.push_back(RightAligned(MaxLength(
+      Make("Ambient", K::TextBox, "Conditions", 1380, 285, 600, 300, kOpeningAmbient), 12)));
+  controls.push_back(Make("LblCarrying", K::Label, "Conditions", 2160, 315, 2340, 255,
+                          "Current-carrying conductors:"));
+  controls.push_back(RightAligned(MaxLength(
+      Make("Carrying", K::TextBox, "Conditions", 4500, 285, 600, 300, kOpeningCarrying), 12)));
+  controls.push_back(
+      Make("LblBreaker", K::Label, "Conditions", 5280, 315, 1140, 255, "Breaker (A):"));
+  controls.push_back(
+      RightAligned(MaxLength(Make("Breaker", K::TextBox, "Conditions", 6420, 285, 840, 300), 12)));
+  controls.push_back(Make("Continuous", K::CheckBox, "Conditions", 120, 660, 2700, 300,
+                          "Continuous load (125 %)"));
+  controls.push_back(
+      Make("Term75", K::OptionButton, "Conditions", 2940, 660, 1980, 300, "75 °C terminals"));
+  controls.push_back(
+      Make("Term90", K::OptionButton, "Conditions", 5040, 660, 1980, 300, "90 °C terminals"));
+  controls.push_back(
+      Make("LblTerminals", K::Label, "Conditions", 120, 1005, 7560, 255, kTerminalsNote));
+  controls.push_back(Make("Corrected", K::Label, {}, 120, 2490, 7800, 255));
+
+  constexpr int kHeadTop = kRowTop - 300;
+  controls.push_back(Make("LblRuns", K::Label, {}, 120, kHeadTop, 780, 255, "Runs"));
+  controls.push_back(
+      Make("LblDropSize", K::Label, {}, 960, kHeadTop, 1500, 255, "Drop within limit"));
+  controls.push_back(Make("LblAmpSize", K::Label, {}, 2520, kHeadTop, 1500, 255, "Ampacity"));
+  controls.push_back(Make("LblUseSize", K::Label, {}, 4080, kHeadTop, 1380, 255, "Use"));
+  controls.push_back(Make("LblUseDrop", K::Label, {}, 5520, kHeadTop, 960, 255, "Drop %"));
+  controls.push_back(Make("LblDecides", K::Label, {}, 6540, kHeadTop, 1440, 255, "Decided by"));
   controls.push_back(Make("PanelRuns", K::Panel, {}, 120, kRowTop, 780, kRowStep * kMostRuns));
   for (int r = 0; r < kMostRuns; ++r) {
     const RowNames& row = kRows[r];
@@ -65,11 +96,23 @@ std::vector<ControlDesign> MakeControls() {
     controls.push_back(Make(row.useDrop, K::Label, {}, 5520, top, 960, 255));
     controls.push_back(Make(row.decides, K::Label, {}, 6540, top, 1440, 255));
   }
-  controls.push_back(Make("LblMaxLength", K::Label, {}, 120, 3420, 4200, 255,
+
+  constexpr int kEgcTop = kRowTop + kRowStep * kMostRuns + 120;
+  controls.push_back(
+      Make("LblEgc", K::Label, {}, 120, kEgcTop, 3060, 255, "Grounding conductor, picked runs:"));
+  controls.push_back(Make("Egc", K::Label, {}, 3240, kEgcTop, 1500, 255));
+  controls.push_back(Make("LblBreakerUsed", K::Label, {}, 4800, kEgcTop, 1020, 255, "Breaker:"));
+  controls.push_back(Make("BreakerUsed", K::Label, {}, 5880, kEgcTop, 1500, 255));
+  controls.push_back(Make("EgcWhy", K::Label, {}, 120, kEgcTop + 300, 7800, 255));
+
+  constexpr int kLengthTop = kEgcTop + 720;
+  controls.push_back(Make("LblMaxLength", K::Label, {}, 120, kLengthTop, 4200, 255,
                           "Longest run at the present size and runs:"));
-  controls.push_back(Make("MaxLength", K::Label, {}, 4380, 3420, 1500, 255));
-  controls.push_back(Make("Apply", K::PushButton, {}, 3960, 3840, 2040, 360, "Use in Calculator"));
-  controls.push_back(Make("CloseSolve", K::PushButton, {}, 6120, 3840, 1320, 360, "Close"));
+  controls.push_back(Make("MaxLength", K::Label, {}, 4380, kLengthTop, 1500, 255));
+  controls.push_back(
+      Make("Apply", K::PushButton, {}, 3960, kLengthTop + 420, 2040, 360, "Use in Calculator"));
+  controls.push_back(
+      Make("CloseSolve", K::PushButton, {}, 6120, kLengthTop + 420, 1320, 360, "Close"));
   ControlDesign timer = Make("SolveTimer", K::Timer, {}, 0, 0, 0, 0);
   timer.interval = 50;
   timer.enabled = true;
@@ -98,7 +141,77 @@ std::string_view DeciderText(Decider decides) {
   return "both";
 }
 
+// The number a typed text holds; none for anything else.
+std::optional<double> TypedNumber(std::string_view text) {
+  if (!IsNumericText(text)) return std::nullopt;
+  const double x = TextToNumber(text);
+  if (!std::isfinite(x)) return std::nullopt;
+  return x;
+}
+
+// A factor as the codes print it.
+std::string Factor(double factor) {
+  return FormatByPattern(factor, "0.00");
+}
+
+std::string_view ColumnText(RatingColumn column) {
+  return column == RatingColumn::C90 ? "90 °C" : "75 °C";
+}
+
 }  // namespace
+
+std::string Amperes(double amperes) {
+  return GroupedNumber(std::round(amperes * 10) / 10) + " A";
+}
+
+std::string CorrectedText(const FeederInputs& feeder, const InstallConditions& c) {
+  const int runs = std::max(feeder.runs, 1);
+  const CorrectedAmpacity a = CorrectAmpacity(feeder, feeder.wireIndex, c);
+  const std::string terminals =
+      std::string(ColumnText(c.terminals)) + " terminals: " + Amperes(a.terminalLimit);
+  if (!a.ambient) {
+    return Amperes(a.table) + " not permitted at " + GroupedNumber(c.ambientC) + " °C for " +
+           std::string(ColumnText(ConductorColumn(feeder))) + " conductors";
+  }
+  std::string text = Amperes(a.table) + " × " + Factor(*a.ambient) + " × " + Factor(a.count) +
+                     " = " + Amperes(a.product);
+  if (runs > 1) {
+    text += " per run, " + Amperes(a.product * runs) + " for " + std::to_string(runs) + " runs";
+  }
+  return text + "; " + terminals;
+}
+
+std::optional<GroundingAnswer> GroundingFor(const FeederInputs& feeder, int runs,
+                                            const RunsSizing& sizing, const InstallConditions& c) {
+  if (!sizing.useSize || !sizing.ampSize) return std::nullopt;
+  const std::optional<double> breaker = BreakerFor(DesignCurrent(feeder.loadCurrent, c), c);
+  if (!breaker) return std::nullopt;
+  GroundingAnswer answer;
+  answer.breaker = *breaker;
+  const int use = *sizing.useSize;
+  const int amp = *sizing.ampSize;
+  const bool forDrop = sizing.dropSize && *sizing.dropSize > amp && use > amp;
+  FeederInputs in = feeder;
+  in.runs = runs;
+  const double ampacity = CorrectAmpacity(in, use, c).perRun;
+  answer.conductor =
+      SizeGrounding(feeder.nec, feeder.copper, use, amp, forDrop, runs, *breaker, ampacity);
+  if (!answer.conductor) return answer;
+  const GroundingConductor& g = *answer.conductor;
+  std::string why = runs == 1 ? "one" : "one in each of " + std::to_string(runs) + " raceways";
+  why += ": table " + g.tableSize + " at " + Amperes(g.readAt);
+  if (g.byAmpacity) {
+    why += ", the ampacity of the larger conductor";
+  } else if (!feeder.nec && runs > 1) {
+    why += " (" + Amperes(*breaker) + " / " + std::to_string(runs) + " sets)";
+  }
+  if (g.increase > 1) {
+    why += "; increased " + Factor(g.increase) + " times with the phase conductors";
+  }
+  if (g.limitedToPhase) why += "; no larger than the phase conductors";
+  answer.why = std::move(why);
+  return answer;
+}
 
 std::span<const ControlDesign> SolveControls() {
   // Built at its first use: the list of forms that holds it is itself a static.
@@ -111,31 +224,46 @@ FormDesign SolveFormDesign() {
   f.name = "Solve";
   f.caption = "Size and Length";
   f.width = 8100;
-  f.height = 4545;
+  f.height = 6975;
   f.clientWidth = 8040;
-  f.clientHeight = 4320;
+  f.clientHeight = 6750;
   f.controls = SolveControls();
   f.minimizeBox = false;
   f.closeBox = true;
   return f;
 }
 
-SolveWindow::SolveWindow(Calculator& w) : w_(w), solve_(w.model()["Solve"]), limit_(kOpeningLimit) {
+SolveWindow::SolveWindow(Calculator& w)
+    : w_(w),
+      solve_(w.model()["Solve"]),
+      entries_{std::string(kOpeningLimit),
+               std::string(kOpeningAmbient),
+               std::string(kOpeningCarrying),
+               std::string(),
+               false,
+               false} {
   solve_.on.load += [this] {
     w_.CenterOnCalculator(solve_, solve_.design().width, solve_.design().height);
-    solve_["Limit"].SetText(limit_);
+    solve_["Limit"].SetText(entries_.limit);
+    solve_["Ambient"].SetText(entries_.ambient);
+    solve_["Carrying"].SetText(entries_.carrying);
+    solve_["Breaker"].SetText(entries_.breaker);
+    solve_["Continuous"].SetValue(entries_.continuous);
+    solve_[entries_.terminals90 ? "Term90" : "Term75"].SetValue(true);
     const int runs = std::clamp<int>(w_.state().Runs, 1, kMostRuns);
     solve_[kRows[runs - 1].pick].SetValue(true);
     Update();
   };
-  solve_.on.unload += [this] { limit_ = solve_["Limit"].text(); };
-  solve_["Limit"].on.change += [this] {
-    limit_ = solve_["Limit"].text();
-    Update();
-  };
-  solve_["Limit"].on.keyPress += [](int& key) {
-    if (key == kKeyEnter) key = 0;
-  };
+  solve_.on.unload += [this] { ReadEntries(); };
+  for (std::string_view name : {"Limit", "Ambient", "Carrying", "Breaker"}) {
+    solve_[name].on.change += [this] { Update(); };
+    solve_[name].on.keyPress += [](int& key) {
+      if (key == kKeyEnter) key = 0;
+    };
+  }
+  for (std::string_view name : {"Continuous", "Term75", "Term90"}) {
+    solve_[name].on.click += [this] { Update(); };
+  }
   for (const RowNames& row : kRows) {
     solve_[row.pick].on.click += [this] { Update(); };
   }
@@ -159,8 +287,39 @@ int SolveWindow::PickedRuns() const {
   return 0;
 }
 
+void SolveWindow::ReadEntries() {
+  entries_.limit = solve_["Limit"].text();
+  entries_.ambient = solve_["Ambient"].text();
+  entries_.carrying = solve_["Carrying"].text();
+  entries_.breaker = solve_["Breaker"].text();
+  entries_.continuous = solve_["Continuous"].value();
+  entries_.terminals90 = solve_["Term90"].value();
+}
+
+std::optional<InstallConditions> SolveWindow::Conditions(bool nec) const {
+  const std::optional<double> ambient = TypedNumber(entries_.ambient);
+  const std::optional<double> carrying = TypedNumber(entries_.carrying);
+  if (!ambient || !carrying || *carrying != std::floor(*carrying) || *carrying < 1 ||
+      *carrying > kMostCarrying) {
+    return std::nullopt;
+  }
+  InstallConditions c;
+  c.ambientC = *ambient;
+  c.carrying = static_cast<int>(*carrying);
+  c.continuous = entries_.continuous;
+  c.terminals = entries_.terminals90 ? RatingColumn::C90 : RatingColumn::C75;
+  if (entries_.breaker.find_first_not_of(' ') != std::string::npos) {
+    const std::optional<double> breaker = TypedNumber(entries_.breaker);
+    if (!breaker) return std::nullopt;
+    c.breaker = *breaker;
+  }
+  if (!UsableConditions(c, nec)) return std::nullopt;
+  return c;
+}
+
 void SolveWindow::Update() {
   if (!solve_.loaded()) return;
+  ReadEntries();
   const CalcState& s = w_.state();
   const FeederInputs feeder = w_.PresentFeeder();
   copper_ = feeder.copper;
@@ -176,21 +335,24 @@ void SolveWindow::Update() {
       w_["NECCommd"].caption() + " tables, " + GroupedNumber(TextToNumber(length.text())) + unit;
   solve_["Inputs"].SetCaption(line);
 
-  const std::string& limitText = solve_["Limit"].text();
-  const double limit = IsNumericText(limitText) ? TextToNumber(limitText) : 0;
+  const std::optional<InstallConditions> conditions = Conditions(feeder.nec);
+  solve_["Corrected"].SetCaption(conditions ? CorrectedText(feeder, *conditions)
+                                            : std::string(kNoAnswer));
+
+  const std::optional<double> limit = TypedNumber(entries_.limit);
   const bool usable =
-      limit > 0 && limit <= 100 && feeder.supplyVoltage != 0 && feeder.loadCurrent != 0;
+      limit && *limit > 0 && *limit <= 100 && feeder.supplyVoltage != 0 && feeder.loadCurrent != 0;
   for (int r = 0; r < kMostRuns; ++r) {
     const RowNames& row = kRows[r];
     answers_[r].reset();
-    if (!usable) {
+    if (!usable || !conditions) {
       for (std::string_view name :
            {row.dropSize, row.ampSize, row.useSize, row.useDrop, row.decides}) {
         solve_[name].SetCaption(kNoAnswer);
       }
       continue;
     }
-    const RunsSizing& a = answers_[r].emplace(SizeFeeder(feeder, r + 1, limit));
+    const RunsSizing& a = answers_[r].emplace(SizeFeeder(feeder, r + 1, *limit, *conditions));
     const auto size = [this](const std::optional<int>& wire) {
       return wire ? SizeText(*wire, copper_) : std::string(kNone);
     };
@@ -200,14 +362,29 @@ void SolveWindow::Update() {
     solve_[row.useDrop].SetCaption(a.useSize ? PercentCaption(a.useDrop) : std::string(kNoAnswer));
     solve_[row.decides].SetCaption(a.useSize ? DeciderText(a.decides) : kNoAnswer);
   }
+  ShowGrounding(feeder, conditions ? &*conditions : nullptr);
 
-  const std::optional<double> longest = usable ? MaxLength(feeder, limit) : std::nullopt;
+  const std::optional<double> longest =
+      usable ? MaxLength(feeder, *limit) : std::optional<double>();
   solve_["MaxLength"].SetCaption(longest ? FormatByPattern(*longest, "#,##0") + unit
                                          : std::string(kNoAnswer));
 
   const int picked = PickedRuns();
   solve_["Apply"].SetEnabled(picked > 0 && answers_[picked - 1] &&
                              answers_[picked - 1]->useSize.has_value());
+}
+
+void SolveWindow::ShowGrounding(const FeederInputs& feeder, const InstallConditions* conditions) {
+  const int picked = PickedRuns();
+  std::optional<GroundingAnswer> answer;
+  if (conditions != nullptr && picked > 0 && answers_[picked - 1] &&
+      answers_[picked - 1]->useSize) {
+    answer = GroundingFor(feeder, picked, *answers_[picked - 1], *conditions);
+  }
+  solve_["BreakerUsed"].SetCaption(answer ? Amperes(answer->breaker) : std::string(kNoAnswer));
+  solve_["Egc"].SetCaption(answer && answer->conductor ? answer->conductor->size
+                                                       : std::string(kNoAnswer));
+  solve_["EgcWhy"].SetCaption(answer && answer->conductor ? answer->why : std::string(kNoAnswer));
 }
 
 void SolveWindow::Apply() {

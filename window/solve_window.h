@@ -1,6 +1,8 @@
 // The "Size and Length" window Solve: for the calculator's present feeder, the smallest
-// conductor that keeps the drop within a limit and the smallest that carries the load, for one
-// to six parallel runs, which of them decides, and the longest run the present size allows.
+// conductor that keeps the drop within a limit and the smallest that carries the load under the
+// installation's conditions (ambient, conductors in a raceway, continuous load, terminals,
+// breaker), for one to six parallel runs, which of them decides, the grounding conductor of
+// the picked row, and the longest run the present size allows.
 // Modeless, one at a time, placed over the calculator and closed with it; it follows the
 // calculator at every tick, and "Use in Calculator" puts a row's runs and size into it.
 #pragma once
@@ -10,6 +12,8 @@
 #include <span>
 #include <string>
 
+#include "engine/conditions.h"
+#include "engine/grounding.h"
 #include "engine/sizing.h"
 #include "window/area.h"
 #include "window/calculator.h"
@@ -25,17 +29,51 @@ class SolveWindow final : public Area {
   // The answers from the calculator's present inputs.
   void Update();
 
+  // The conditions as last entered (kept while the program runs, window open or not); none
+  // when one of them is unusable with the code of the calculator's tables.
+  std::optional<InstallConditions> Conditions(bool nec) const;
+
  private:
+  // What the user entered into the window, kept while the program runs.
+  struct Entries {
+    std::string limit;
+    std::string ambient;
+    std::string carrying;
+    std::string breaker;
+    bool continuous = false;
+    bool terminals90 = false;
+  };
+
   void Apply();
   int PickedRuns() const;
+  void ReadEntries();
+  void ShowGrounding(const FeederInputs& feeder, const InstallConditions* conditions);
 
   Calculator& w_;
   Form& solve_;
-  std::string limit_;  // what the user typed into the limit, kept while the program runs
+  Entries entries_;
   std::array<std::optional<RunsSizing>, kMostRuns> answers_;
   bool copper_ = true;
   std::string scratch_;
 };
+
+// The corrected ampacity of the feeder's present size in one line: "150 A × 0.88 × 0.80 =
+// 105.6 A per run, 211.2 A for 2 runs; 75 °C terminals: 150 A".
+std::string CorrectedText(const FeederInputs& feeder, const InstallConditions& c);
+
+// Amperes as the window writes them: grouped, at most one decimal, and " A".
+std::string Amperes(double amperes);
+
+// The breaker and the grounding conductor of a sized row of `runs` runs, with how the
+// conductor was found ("one in each of 2 raceways: table 3 AWG at 400 A"); no conductor when
+// the code's table has no row for the breaker.
+struct GroundingAnswer {
+  double breaker = 0;
+  std::optional<GroundingConductor> conductor;
+  std::string why;
+};
+std::optional<GroundingAnswer> GroundingFor(const FeederInputs& feeder, int runs,
+                                            const RunsSizing& sizing, const InstallConditions& c);
 
 // The design of the window.
 std::span<const ControlDesign> SolveControls();

@@ -25,6 +25,13 @@ FeederInputs ExampleFeeder() {
   return in;
 }
 
+// The table ampacity alone: 30 C, three conductors, terminals as hot as the insulation.
+InstallConditions TableOnly() {
+  InstallConditions c;
+  c.terminals = RatingColumn::C90;
+  return c;
+}
+
 TEST(Sizing, SizeTextsAreTheListsWithoutBlanks) {
   EXPECT_EQ(SizeText(0, true), "14 AWG");
   EXPECT_EQ(SizeText(0, false), "12 AWG");
@@ -58,7 +65,7 @@ TEST(Sizing, ExampleFeederByRuns) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.runs << " runs, " << row.limit << " %");
-    const RunsSizing s = SizeFeeder(ExampleFeeder(), row.runs, row.limit);
+    const RunsSizing s = SizeFeeder(ExampleFeeder(), row.runs, row.limit, TableOnly());
     EXPECT_EQ(s.dropSize, row.drop);
     EXPECT_EQ(s.ampSize, row.amp);
     EXPECT_EQ(s.useSize, row.use);
@@ -72,10 +79,10 @@ TEST(Sizing, ExampleFeederByRuns) {
 TEST(Sizing, CurrentBeyondEveryAmpacityHasNoSize) {
   FeederInputs in = ExampleFeeder();
   in.loadCurrent = 700;  // 1000 MCM carries 615 A in conduit
-  const RunsSizing one = SizeFeeder(in, 1, 100);
+  const RunsSizing one = SizeFeeder(in, 1, 100, TableOnly());
   EXPECT_EQ(one.ampSize, std::nullopt);
   EXPECT_EQ(one.useSize, std::nullopt);
-  const RunsSizing two = SizeFeeder(in, 2, 100);
+  const RunsSizing two = SizeFeeder(in, 2, 100, TableOnly());
   EXPECT_TRUE(two.ampSize.has_value());  // 2 x 350 MCM: 2 x 350 A
   EXPECT_EQ(two.ampSize, 15);
 }

@@ -1,0 +1,73 @@
+#include "engine/conditions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/tables.h"
+
+namespace kestrane {
+
+bool UsableConditions(const InstallConditions& c, bool nec) {
+  if (!std::isfinite(c.ambientC) || c.ambientC < kAbsoluteZeroC) return false;
+  // The 90 C column is permitted in every row: no factor there means no row.
+  if (!AmbientFactor(c.ambientC, RatingColumn::C90, nec)) return false;
+  if (c.carrying < 1 || c.carrying > kMostCarrying) return false;
+  if (c.breaker && !(std::isfinite(*c.breaker) && *c.breaker > 0)) return false;
+  return true;
+}
+
+double DesignCurrent(double loadCurrent, const InstallConditions& c) {
+  return c.continuous ? loadCurrent * kContinuousFactor : loadCurrent;
+}
+
+std::optional<double> BreakerFor(double designCurrent, const InstallConditions& c) {
+  if (c.breaker) return c.breaker;
+  const std::optional<int> next = NextStandardRating(designCurrent);
+  if (!next) return std::nullopt;
+  return *next;
+}
+
+RatingColumn ConductorColumn(const FeederInputs& feeder) {
+  return TableIndex(feeder.ratingIndex, 1) == 1 ? RatingColumn::C90 : RatingColumn::C75;
+}
+
+namespace {
+
+// One conductor's in-conduit table ampacity of a size in a rating column (75 or 90 C).
+double TableAmpacity(const FeederInputs& feeder, int wireIndex, RatingColumn column) {
+  FeederInputs in = feeder;
+  in.wireIndex = wireIndex;
+  in.runs = 1;
+  in.ratingIndex = column == RatingColumn::C90 ? 1 : 0;
+  return EvaluateConductor(in).ampacityConduit;
+}
+
+}  // namespace
+
+CorrectedAmpacity CorrectAmpacity(const FeederInputs& feeder, int wireIndex,
+                                  const InstallConditions& c) {
+  CorrectedAmpacity a;
+  const RatingColumn column = ConductorColumn(feeder);
+  a.table = TableAmpacity(feeder, wireIndex, column);
+  a.terminalLimit = TableAmpacity(feeder, wireIndex, c.terminals);
+  a.ambient = AmbientFactor(c.ambientC, column, feeder.nec);
+  a.count = ConductorCountFactor(c.carrying, feeder.nec).value_or(0);
+  a.product = a.ambient ? a.table * *a.ambient * a.count : 0;
+  a.perRun = std::min(a.product, a.terminalLimit);
+  return a;
+}
+
+int WireRowOf(int wireIndex, bool copper) {
+  return std::clamp(copper ? wireIndex : wireIndex + 1, 0, kWireRows - 1);
+}
+
+bool UsableForAmpacity(const FeederInputs& feeder, int wireIndex, const InstallConditions& c,
+                       std::optional<double> breaker) {
+  if (!AmbientFactor(c.ambientC, ConductorColumn(feeder), feeder.nec)) return false;
+  if (!breaker) return true;
+  const std::optional<int> limit =
+      SmallConductorLimit(WireRowOf(wireIndex, feeder.copper), feeder.copper);
+  return !limit || *limit >= *breaker;
+}
+
+}  // namespace kestrane
