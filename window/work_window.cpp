@@ -7,6 +7,7 @@
 #include "report/keystrokes.h"
 #include "window/areas.h"
 #include "window/form_design.h"
+#include "window/solve_window.h"
 
 namespace kestrane {
 namespace {
@@ -73,6 +74,56 @@ FormDesign WorkFormDesign() {
   return f;
 }
 
+// The corrections of the Size and Length window's conditions, for the present size and runs.
+void AddCorrectionLines(Calculator& w, const FeederInputs& in, const FeederResults& r,
+                        std::vector<std::string>& lines) {
+  const std::string code = in.nec ? "NEC" : "CEC";
+  const std::optional<InstallConditions> c = w.area<SolveWindow>().Conditions(in.nec);
+  if (!c) {
+    lines.push_back("Corrections (" + code +
+                    "): the conditions entered in Size and Length are not usable.");
+    return;
+  }
+  const RatingColumn column = ConductorColumn(in);
+  const CorrectedAmpacity a = CorrectAmpacity(in, r.wireIndex, *c);
+  const std::string conductors = column == RatingColumn::C90 ? "90 °C" : "75 °C";
+  lines.push_back(
+      "Corrections (" + code + "): ambient " + GroupedNumber(c->ambientC) + " °C, factor " +
+      (a.ambient ? FormatByPattern(*a.ambient, "0.00") : std::string("not permitted")) + " for " +
+      conductors + " conductors; " + N(c->carrying) +
+      " current-carrying conductors in a raceway, factor " + FormatByPattern(a.count, "0.00") +
+      "; " + (c->terminals == RatingColumn::C90 ? "90" : "75") +
+      " °C terminals (the tables have no 60 °C column).");
+  lines.push_back("Corrected ampacity: " + CorrectedText(in, *c) + ".");
+
+  const double design = DesignCurrent(in.loadCurrent, *c);
+  const std::optional<double> breaker = BreakerFor(design, *c);
+  std::string designLine = "Design current: " + Amperes(in.loadCurrent);
+  if (c->continuous) designLine += " × 1.25 (continuous load) = " + Amperes(design);
+  designLine += "; breaker " + (breaker ? Amperes(*breaker) : std::string("none")) +
+                (c->breaker ? ", as entered." : ", the next standard rating.");
+  lines.push_back(designLine);
+
+  const int runs = std::max(in.runs, 1);
+  RunsSizing present = SizeFeeder(in, runs, 100, *c);
+  if (!present.ampSize) {
+    lines.push_back(
+        "Grounding conductor: no size carries the design current under these "
+        "conditions.");
+    return;
+  }
+  // The present size counts as increased for the drop where it is above what the ampacity needs.
+  present.useSize = r.wireIndex;
+  present.dropSize = r.wireIndex;
+  const std::optional<GroundingAnswer> g = GroundingFor(in, runs, present, *c);
+  if (!g || !g->conductor) {
+    lines.push_back("Grounding conductor: the table has no row for the breaker.");
+    return;
+  }
+  lines.push_back("Grounding conductor: " + g->conductor->size + " " +
+                  (in.copper ? "copper" : "aluminium") + ", " + g->why + ".");
+}
+
 std::vector<std::string> CalculationLines(Calculator& w) {
   const CalcState& s = w.state();
   const FeederInputs in = w.PresentFeeder();
@@ -115,6 +166,7 @@ std::vector<std::string> CalculationLines(Calculator& w) {
                   " A a run in free air, " + N(r.ampacityFreeAir) + " A for " + N(runs) +
                   ". The load is " + FormatByPattern(r.loadRatio * 100, "0.0") +
                   " % of the ampacity in conduit.");
+  AddCorrectionLines(w, in, r, lines);
   lines.push_back("Impedance: " + N(r.impedance, 4) + " ohm per 1000 m (" +
                   N(r.impedance * 0.3048, 4) + " ohm per 1000 ft) of one conductor, from the " +
                   "impedance table for power factor " + N(pf) + ", " + material + " in " + conduit +
