@@ -7,9 +7,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -198,6 +200,34 @@ class CalculatorFixture {
     QWidget* window = CalculatorWindow();
     if (window == nullptr) return nullptr;
     return window->findChild<W*>(Q(name));
+  }
+  // How long a loaded machine may take to show what the test waits for, in ms.
+  static constexpr int kPatience = 30000;
+  // The user clicks a field of any window, selects its whole text and types `text` over it;
+  // each step waits until the window and the model agree.
+  void Retype(QLineEdit* edit, const QString& text) {
+    QVERIFY(edit != nullptr);
+    Form* form = app_->model().FindForm(edit->window()->objectName().toStdString());
+    QVERIFY(form != nullptr);
+    Control& control = (*form)[edit->objectName().toStdString()];
+    edit->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(edit->window(), kPatience));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus() && app_->model().focus() == &control, kPatience);
+    // The model's own selection on entry is shown once the focus has settled; the user's
+    // select-all counts after that.
+    QDeadlineTimer deadline(kPatience);
+    for (;;) {
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QCoreApplication::processEvents();
+      const bool whole = control.selStart() == 0 && control.selLength() == edit->text().size() &&
+                         edit->selectedText() == edit->text();
+      if (whole || deadline.hasExpired()) break;
+      QTest::qWait(10);
+    }
+    QCOMPARE(edit->selectedText(), edit->text());
+    QTest::keyClicks(edit, text);
+    QCOMPARE(Q(control.text()), text);
   }
   // Runs `handler` on the next modal box instead of failing on it.
   void OnNextModal(std::function<void(QWidget*)> handler) { onModal_ = std::move(handler); }

@@ -51,31 +51,6 @@ class EnergyConfigTest : public QObject, protected CalculatorFixture {
   // Replaces the whole text of a field as a user does: click, select all, then type. Each step
   // waits for the state the next one needs (the focus in the model and in the widget, the whole
   // text selected), however slowly a loaded machine delivers it.
-  void Retype(QLineEdit* edit, const QString& text) {
-    QVERIFY(edit != nullptr);
-    Form* form = app_->model().FindForm(edit->window()->objectName().toStdString());
-    QVERIFY(form != nullptr);
-    Control& control = (*form)[edit->objectName().toStdString()];
-    edit->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(edit->window(), kPatience));
-    QTest::mouseClick(edit, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus() && app_->model().focus() == &control, kPatience);
-    // The model's own selection on entry is shown once the focus has settled; the user's
-    // select-all counts after that.
-    QDeadlineTimer deadline(kPatience);
-    for (;;) {
-      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-      QCoreApplication::processEvents();
-      const bool whole = control.selStart() == 0 && control.selLength() == edit->text().size() &&
-                         edit->selectedText() == edit->text();
-      if (whole || deadline.hasExpired()) break;
-      QTest::qWait(10);
-    }
-    QCOMPARE(edit->selectedText(), edit->text());
-    QTest::keyClicks(edit, text);
-    QCOMPARE(Q(control.text()), text);
-  }
-  static constexpr int kPatience = 30000;  // ms
   void EnterExampleFeeder() {
     Retype(Find<QLineEdit>("V"), QStringLiteral("480"));
     Retype(Find<QLineEdit>("A"), QStringLiteral("100"));

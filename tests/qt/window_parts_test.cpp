@@ -158,6 +158,7 @@ class WindowPartsTest : public QObject, protected CalculatorFixture {
   void aboutOpensOnceAndLeadsToTheDisclaimer();
 
   void sizeAndLengthFromTheMenuAsTheScriptDoes();
+  void conditionsOfSizeAndLengthAsTheScriptDoes();
   void calculationFromTheMenuAsTheScriptDoes();
   void menuBarFromTheKeyboard();
 
@@ -1403,6 +1404,58 @@ void WindowPartsTest::sizeAndLengthFromTheMenuAsTheScriptDoes() {
   ExpectSameAsScript(
       "tick\nclick MnuSolve\nclick Solve.Limit\ntext Solve.Limit \"0.05\"\n"
       "click Solve.Pick1\nclick Solve.Apply\ntick");
+}
+
+void WindowPartsTest::conditionsOfSizeAndLengthAsTheScriptDoes() {
+  QVERIFY(Tick());
+  MenuAction(CalculatorWindow(), "MnuSolve")->trigger();
+  QWidget* solve = binding_->Window("Solve");
+  QVERIFY(solve != nullptr && solve->isVisible());
+  auto* frame = solve->findChild<QGroupBox*>(QStringLiteral("Conditions"));
+  QVERIFY(frame != nullptr);
+  QCOMPARE(frame->title(), QStringLiteral("Conditions"));
+  const auto label = [solve](const char* name) {
+    return solve->findChild<QLabel*>(QLatin1String(name))->text();
+  };
+  const auto retype = [this, frame](const char* name, const QString& text) {
+    Retype(frame->findChild<QLineEdit*>(QLatin1String(name)), text);
+  };
+  const auto tickBox = [frame](const char* name) {
+    auto* box = frame->findChild<QAbstractButton*>(QLatin1String(name));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  };
+  QCOMPARE(frame->findChild<QLineEdit*>(QStringLiteral("Ambient"))->text(), QStringLiteral("30"));
+  QVERIFY(frame->findChild<QRadioButton*>(QStringLiteral("Term75"))->isChecked());
+
+  // 14 AWG copper at 90 C (25 A) in a 50 C room (0.82) with four conductors (0.80).
+  retype("Ambient", QStringLiteral("50"));
+  retype("Carrying", QStringLiteral("4"));
+  QCOMPARE(label("Corrected"),
+           QStringLiteral("25 A × 0.82 × 0.80 = 16.4 A; 75 °C terminals: 20 A"));
+  // Continuous, 10 A: 12.5 A on a 15 A breaker, which 14 AWG may have.
+  tickBox("Continuous");
+  QVERIFY(app_->model()["Solve"]["Continuous"].value());
+  QCOMPARE(label("BreakerUsed"), QStringLiteral("15 A"));
+  QCOMPARE(label("AmpSize1"), QStringLiteral("14 AWG"));
+  tickBox("Term90");
+  QVERIFY(!frame->findChild<QRadioButton*>(QStringLiteral("Term75"))->isChecked());
+  QCOMPARE(label("Corrected"),
+           QStringLiteral("25 A × 0.82 × 0.80 = 16.4 A; 90 °C terminals: 25 A"));
+  // A 20 A breaker: 14 AWG is held to 15 A; 12 AWG, and Table 250.122's 12 AWG with it.
+  retype("Breaker", QStringLiteral("20"));
+  QCOMPARE(label("AmpSize1"), QStringLiteral("12 AWG"));
+  QCOMPARE(label("Egc"), QStringLiteral("12 AWG"));
+  QCOMPARE(label("EgcWhy"), QStringLiteral("one: table 12 AWG at 20 A"));
+  // A text that is no number: "-" and no box.
+  retype("Carrying", QStringLiteral("NaN"));
+  QCOMPARE(label("AmpSize1"), QStringLiteral("-"));
+  QCOMPARE(label("Corrected"), QStringLiteral("-"));
+
+  ExpectSameAsScript(
+      "tick\nclick MnuSolve\nclick Solve.Ambient\ntext Solve.Ambient \"50\"\n"
+      "click Solve.Carrying\ntext Solve.Carrying \"4\"\nclick Solve.Continuous\n"
+      "click Solve.Term90\nclick Solve.Breaker\ntext Solve.Breaker \"20\"\n"
+      "click Solve.Carrying\ntext Solve.Carrying \"NaN\"");
 }
 
 void WindowPartsTest::calculationFromTheMenuAsTheScriptDoes() {

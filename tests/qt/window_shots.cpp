@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
   ok = Save(binding, "EffCon", out) && ok;
   model["EffCon"].Unload();
   model.UserClick(dizav["MnuSolve"]);
+  // A hot room and a continuous load, so that the corrections show.
+  model.UserReplaceText(model["Solve"]["Ambient"], "40");
+  model.UserClick(model["Solve"]["Continuous"]);
   model.Tick();
   ok = Save(binding, "Solve", out) && ok;
   model["Solve"].Unload();
