@@ -2,13 +2,13 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include "frontends/qt/form_binding.h"
+#include "frontends/qt/qt_ports.h"
 #include "platform/disk_files.h"
-#include "platform/qt/form_binding.h"
-#include "platform/qt/qt_ports.h"
 #include "window/kestrane_app.h"
 
 #if KESTRANE_HAVE_X11
-#include "platform/x11/x11_editor.h"
+#include "frontends/editors/x11/x11_editor.h"
 #endif
 
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/script/script_driver.h"
+#include "frontends/script/script_driver.h"
 
 namespace {
 

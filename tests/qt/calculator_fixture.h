@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "config/config_file.h"
+#include "frontends/qt/form_binding.h"
+#include "frontends/qt/qt_ports.h"
+#include "frontends/script/script_ports.h"
 #include "platform/disk_files.h"
-#include "platform/qt/form_binding.h"
-#include "platform/qt/qt_ports.h"
-#include "platform/script/script_ports.h"
 #include "window/kestrane_app.h"
 
 namespace kestrane {

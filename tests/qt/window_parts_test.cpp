@@ -32,10 +32,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/script/json.h"
-#include "platform/script/script_driver.h"
-#include "platform/script/script_line.h"
-#include "platform/script/snapshot.h"
+#include "frontends/script/json.h"
+#include "frontends/script/script_driver.h"
+#include "frontends/script/script_line.h"
+#include "frontends/script/snapshot.h"
 #include "tests/qt/calculator_fixture.h"
 
 namespace kestrane {

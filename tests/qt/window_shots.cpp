@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include "frontends/qt/form_binding.h"
+#include "frontends/qt/qt_ports.h"
+#include "frontends/script/script_ports.h"
 #include "platform/disk_files.h"
-#include "platform/qt/form_binding.h"
-#include "platform/qt/qt_ports.h"
-#include "platform/script/script_ports.h"
 #include "window/kestrane_app.h"
 
 namespace {

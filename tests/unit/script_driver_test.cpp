@@ -2,7 +2,7 @@
 // exit status 2, failures of the calculator itself with exit status 3, failed expects are listed
 // with exit status 1, set-up commands shape the run, events reach the calculator, dump prints one
 // line of JSON, and the temporary folders go away.
-#include "platform/script/script_driver.h"
+#include "frontends/script/script_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "frontends/script/script_ports.h"
 #include "platform/form_model.h"
-#include "platform/script/script_ports.h"
 #include "window/kestrane_app.h"
 
 namespace kestrane::script {

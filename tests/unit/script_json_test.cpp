@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/script/json.h"
+#include "frontends/script/json.h"
 
 namespace kestrane::script {
 namespace {

@@ -1,6 +1,6 @@
 // Tests of the script line reader: words, quotes, escapes, comments, malformed lines, and the
 // numbers and UTF-8 texts in words.
-#include "platform/script/script_line.h"
+#include "frontends/script/script_line.h"
 
 #include <gtest/gtest.h>
 

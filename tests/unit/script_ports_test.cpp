@@ -1,7 +1,7 @@
 // Tests of the scripted stand-ins: prompts answered from the queue, message boxes and beeps
 // recorded, the file system confined to the run's folders with a simulated read-only program
 // directory, the editor records, and the temporary folders themselves.
-#include "platform/script/script_ports.h"
+#include "frontends/script/script_ports.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/script/snapshot.h"
+#include "frontends/script/snapshot.h"
 #include "window/forms.h"
 
 namespace kestrane::script {

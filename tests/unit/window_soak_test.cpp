@@ -28,9 +28,9 @@
 
 #include "config/config_file.h"
 #include "engine/number_text.h"
-#include "platform/script/script_driver.h"
-#include "platform/script/script_line.h"
-#include "platform/script/script_ports.h"
+#include "frontends/script/script_driver.h"
+#include "frontends/script/script_line.h"
+#include "frontends/script/script_ports.h"
 #include "window/kestrane_app.h"
 
 namespace kestrane {

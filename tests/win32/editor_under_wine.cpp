@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/editors/win32/win32_editor.h"
+#include "frontends/editors/win32/window_probe.h"
 #include "platform/disk_files.h"
 #include "platform/ports.h"
-#include "platform/win32/win32_editor.h"
-#include "platform/win32/window_probe.h"
 #include "report/keystrokes.h"
 #include "window/calc_state.h"
 #include "window/kestrane_app.h"

@@ -7,7 +7,7 @@
 // Arguments besides GoogleTest's: --display=none (no X server: only the tests that need none),
 // --display=openbox (the default) or --display=bare (an X server without a window manager).
 // Exits with 77 when a program that the display tests need is missing.
-#include "platform/x11/x11_editor.h"
+#include "frontends/editors/x11/x11_editor.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/script/snapshot.h"
+#include "frontends/script/snapshot.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/script/script_line.h"
+#include "frontends/script/script_line.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/qt/form_binding.h"
+#include "frontends/qt/form_binding.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,10 +30,10 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/qt/artwork.h"
-#include "platform/qt/option_button.h"
-#include "platform/qt/qt_ports.h"
-#include "platform/qt/trace.h"
+#include "frontends/qt/artwork.h"
+#include "frontends/qt/option_button.h"
+#include "frontends/qt/qt_ports.h"
+#include "frontends/qt/trace.h"
 
 namespace kestrane {
 

@@ -1,4 +1,4 @@
-#include "platform/script/script_ports.h"
+#include "frontends/script/script_ports.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/trace.h"
+#include "frontends/qt/trace.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/win32/win32_windows.h"
+#include "frontends/editors/win32/win32_windows.h"
 
 #include <cwctype>
 #include <vector>

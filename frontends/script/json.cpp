@@ -1,4 +1,4 @@
-#include "platform/script/json.h"
+#include "frontends/script/json.h"
 
 #include <algorithm>
 #include <charconv>

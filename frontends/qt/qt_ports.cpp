@@ -1,4 +1,4 @@
-#include "platform/qt/qt_ports.h"
+#include "frontends/qt/qt_ports.h"
 
 #include <QApplication>
 #include <QClipboard>

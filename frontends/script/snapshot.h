@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "frontends/script/json.h"
+#include "frontends/script/script_ports.h"
 #include "platform/form_model.h"
-#include "platform/script/json.h"
-#include "platform/script/script_ports.h"
 #include "window/calc_state.h"
 
 namespace kestrane::script {

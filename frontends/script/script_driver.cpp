@@ -1,4 +1,4 @@
-#include "platform/script/script_driver.h"
+#include "frontends/script/script_driver.h"
 
 #include <exception>
 #include <istream>
@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/script/json.h"
+#include "frontends/script/script_line.h"
+#include "frontends/script/script_ports.h"
+#include "frontends/script/snapshot.h"
 #include "platform/form_model.h"
-#include "platform/script/json.h"
-#include "platform/script/script_line.h"
-#include "platform/script/script_ports.h"
-#include "platform/script/snapshot.h"
 #include "window/kestrane_app.h"
 
 namespace kestrane::script {

@@ -1,11 +1,11 @@
-#include "platform/win32/win32_editor.h"
+#include "frontends/editors/win32/win32_editor.h"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "platform/win32/win32_windows.h"
+#include "frontends/editors/win32/win32_windows.h"
 #include "report/keystrokes.h"
 
 namespace kestrane::win32 {

@@ -1,4 +1,4 @@
-#include "platform/x11/x11_editor.h"
+#include "frontends/editors/x11/x11_editor.h"
 
 #include <fcntl.h>
 #include <poll.h>

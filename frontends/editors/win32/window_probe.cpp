@@ -1,9 +1,9 @@
-#include "platform/win32/window_probe.h"
+#include "frontends/editors/win32/window_probe.h"
 
 #include <future>
 #include <thread>
 
-#include "platform/win32/win32_windows.h"
+#include "frontends/editors/win32/win32_windows.h"
 
 namespace kestrane::win32 {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/artwork.h"
+#include "frontends/qt/artwork.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "platform/qt/option_button.h"
+#include "frontends/qt/option_button.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
