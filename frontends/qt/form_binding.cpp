@@ -225,25 +225,23 @@ struct FormBinding::Bound {
   QGroupBox* group = nullptr;
   QAction* action = nullptr;        // an item of the menu bar
   QPlainTextEdit* lines = nullptr;  // a text box of several lines
-  std::uint64_t revision = ~std::uint64_t{0};
-  std::vector<std::string> items;  // the entries the list widget shows
+  std::vector<std::string> items;   // the entries the list widget shows
 };
 
 struct FormBinding::BoundForm {
   Form* form = nullptr;
   QPointer<FormWindow> window;
   std::vector<std::unique_ptr<Bound>> controls;
-  std::uint64_t revision = ~std::uint64_t{0};
   QPoint placed{INT_MIN, INT_MIN};  // the position last given to the window, pixels
   bool modal = false;
   int menuHeight = 0;                // pixels above the design's area; 0: no menu bar
   std::vector<PrintedLine> printed;  // the lines the window shows
-  std::uint64_t frontRequests = 0;   // the form's requests already answered
 };
 
 // ---------------------------------------------------------------------------------------------
 
-FormBinding::FormBinding(FormModel& model, QObject* parent) : QObject(parent), model_(model) {
+FormBinding::FormBinding(FormModel& model, QObject* parent)
+    : QObject(parent), model_(model), mirror_(model) {
   for (const auto& form : model_.forms()) {
     auto bound = std::make_unique<BoundForm>();
     bound->form = form.get();
@@ -280,7 +278,7 @@ FormBinding::~FormBinding() {
 
 void FormBinding::Start() {
   model_.SetModalRunner(this);
-  forceFull_ = true;
+  mirror_.WantFull();
   Sync();
   clockWanted_ = true;
   clock_.start();
@@ -440,7 +438,7 @@ void FormBinding::CreateWindow(BoundForm& bound) {
   for (auto& b : bound.controls) {
     if (b->widget != nullptr) Connect(*b);
   }
-  bound.revision = ~std::uint64_t{0};
+  mirror_.Forget(*bound.form);
   bound.placed = QPoint(INT_MIN, INT_MIN);
   bound.printed.clear();
 }
@@ -583,7 +581,7 @@ QWidget* FormBinding::CreateWidget(Bound& b, QWidget* parent) {
   widget->setObjectName(ToQString(design.name));
   widget->setFont(DesignFont(design.fontSize, design.bold));
   b.widget = widget;
-  b.revision = ~std::uint64_t{0};
+  mirror_.Forget(*b.control);
   b.items.clear();
   return widget;
 }
@@ -693,8 +691,8 @@ void FormBinding::Connect(Bound& b) {
 
 void FormBinding::Forward(const std::function<void()>& event, bool full) {
   event();
-  if (full) forceFull_ = true;
-  if (pacer_ && !mainClosed_) {
+  if (full) mirror_.WantFull();
+  if (pacer_ && !mirror_.mainClosed()) {
     // The result of the input shows in the next frame, not at the next tick of the clock.
     pacer_->AfterUserEvent();
     if (clockWanted_ && !clock_.isActive()) {
@@ -746,12 +744,12 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
       // shown once the focus has settled.
       settling_ = bound->edit;
       model_.UserFocus(c);
-      forceFull_ = true;
+      mirror_.WantFull();
       QMetaObject::invokeMethod(
           this,
           [this] {
             settling_ = nullptr;
-            forceFull_ = true;
+            mirror_.WantFull();
             Sync();
           },
           Qt::QueuedConnection);
@@ -821,7 +819,7 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
           form->placed = position;
           form->form->Move(static_cast<int>(std::lround(PixelsToTwips(position.x()))),
                            static_cast<int>(std::lround(PixelsToTwips(position.y()))));
-          form->revision = form->form->revision();
+          mirror_.Mirrored(*form->form);
         }
       }
       return false;
@@ -975,28 +973,20 @@ bool FormBinding::TimerTick() {
 
 void FormBinding::Sync() {
   if (syncing_) return;
-  const bool full = forceFull_;
-  if (!full && model_.revision() == syncedRevision_) {
-    FinishModalLoops();
+  if (!mirror_.BeginPass()) {
+    mirror_.FinishModalLoops();
     return;
   }
   syncing_ = true;
-  forceFull_ = false;
+  const bool full = mirror_.full();
   for (auto& bound : forms_) SyncForm(*bound, full);
   SyncFocus();
   syncing_ = false;
-  syncedRevision_ = model_.revision();
-
-  if (!forms_.empty()) {
-    const Form& main = *forms_.front()->form;
-    if (main.loaded()) mainSeen_ = true;
-    if (mainSeen_ && !main.loaded() && !mainClosed_) {
-      mainClosed_ = true;
-      clock_.stop();
-      if (onMainClosed_) onMainClosed_();
-    }
+  if (mirror_.EndPass()) {
+    clock_.stop();
+    if (onMainClosed_) onMainClosed_();
   }
-  FinishModalLoops();
+  mirror_.FinishModalLoops();
 }
 
 void FormBinding::SyncForm(BoundForm& bound, bool full) {
@@ -1013,8 +1003,8 @@ void FormBinding::SyncForm(BoundForm& bound, bool full) {
     created = true;
   }
   FormWindow* window = bound.window.data();
-  if (created || full || form.revision() != bound.revision) {
-    bound.revision = form.revision();
+  const bool formChanged = mirror_.FormChanged(form);
+  if (created || full || formChanged) {
     const QString caption = ToQString(form.caption());
     if (window->windowTitle() != caption) window->setWindowTitle(caption);
     const QPoint position(TwipsToPixels(form.left()), TwipsToPixels(form.top()));
@@ -1028,15 +1018,15 @@ void FormBinding::SyncForm(BoundForm& bound, bool full) {
     }
     SyncAccessibility(bound);
     for (auto& b : bound.controls) {
-      if (b->action != nullptr && (created || full || b->control->revision() != b->revision)) {
-        SyncMenuItem(*b);
-      }
+      if (b->action == nullptr && b->widget == nullptr) continue;
+      const bool changed = mirror_.ControlChanged(*b->control);
+      if (b->action != nullptr && (created || full || changed)) SyncMenuItem(*b);
       if (b->widget == nullptr) continue;
       const ControlKind kind = b->control->kind();
       const bool always =
           full && (kind == ControlKind::OptionButton || kind == ControlKind::CheckBox ||
                    b->combo != nullptr || b->edit != nullptr);
-      if (created || always || b->control->revision() != b->revision) SyncControl(bound, *b);
+      if (created || always || changed) SyncControl(bound, *b);
     }
   }
   if (wanted && window->isHidden()) {
@@ -1046,12 +1036,9 @@ void FormBinding::SyncForm(BoundForm& bound, bool full) {
   } else if (!wanted && !window->isHidden()) {
     window->hide();
   }
-  if (form.frontRequests() != bound.frontRequests) {
-    bound.frontRequests = form.frontRequests();
-    if (wanted && !created) {
-      window->raise();
-      window->activateWindow();
-    }
+  if (mirror_.FrontRequested(form) && wanted && !created) {
+    window->raise();
+    window->activateWindow();
   }
 }
 
@@ -1089,7 +1076,7 @@ void FormBinding::CreateMenuBar(BoundForm& bound) {
     Control* control = b->control;
     connect(b->action, &QAction::triggered, this,
             [this, control] { Forward([this, control] { model_.UserClick(*control); }); });
-    b->revision = ~std::uint64_t{0};
+    mirror_.Forget(c);
   }
   // F10 opens the first menu, as on Windows; Alt and the underlined letters are the bar's own.
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
@@ -1108,7 +1095,6 @@ void FormBinding::CreateMenuBar(BoundForm& bound) {
 
 void FormBinding::SyncMenuItem(Bound& b) {
   const Control& c = *b.control;
-  b.revision = c.revision();
   QAction* action = b.action;
   if (!action->isSeparator()) {
     const QString caption = ToQString(c.caption());
@@ -1183,7 +1169,6 @@ void FormBinding::SyncGeometry(BoundForm& form, Bound& b) {
 
 void FormBinding::SyncControl(BoundForm& form, Bound& b) {
   const Control& c = *b.control;
-  b.revision = c.revision();
   QWidget* widget = b.widget;
   const QSignalBlocker blockWidget(widget);
   const QSignalBlocker blockEdit(b.edit);
@@ -1311,21 +1296,13 @@ void FormBinding::RunModal(Form& form) {
     DestroyWindow(*bound);  // modality is set before a window is shown
   }
   bound->modal = true;
-  forceFull_ = true;
+  mirror_.WantFull();
   Sync();
   if (!form.loaded()) return;
   QEventLoop loop;
-  modalLoops_.push_back(ModalLoop{&form, &loop});
+  const int id = mirror_.AddModalLoop(form, [&loop] { loop.quit(); });
   loop.exec();
-  modalLoops_.erase(std::remove_if(modalLoops_.begin(), modalLoops_.end(),
-                                   [&](const ModalLoop& entry) { return entry.loop == &loop; }),
-                    modalLoops_.end());
-}
-
-void FormBinding::FinishModalLoops() {
-  for (const ModalLoop& entry : modalLoops_) {
-    if (!entry.form->loaded() || mainClosed_) entry.loop->quit();
-  }
+  mirror_.RemoveModalLoop(id);
 }
 
 }  // namespace kestrane

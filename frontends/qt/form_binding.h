@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/form_model.h"
+#include "platform/mirror.h"
 #include "platform/tick_pacer.h"
 
 class QComboBox;
@@ -92,7 +93,6 @@ class FormBinding final : public QObject, public ModalRunner {
   void CreateMenuBar(BoundForm& bound);
   void SyncMenuItem(Bound& bound);
   void SyncFocus();
-  void FinishModalLoops();
 
   // Runs a user event on the model and mirrors the result; `full` also rechecks the widgets
   // that the toolkit changes on its own (options, check boxes, lists, text parts).
@@ -105,6 +105,7 @@ class FormBinding final : public QObject, public ModalRunner {
   void Hover(QWidget* widget, QMouseEvent* event);
 
   FormModel& model_;
+  Mirror mirror_;  // what the windows show of the model
   std::vector<std::unique_ptr<BoundForm>> forms_;
   // Every widget the binding watches (controls' widgets and their inner parts) and what it
   // belongs to.
@@ -114,17 +115,8 @@ class FormBinding final : public QObject, public ModalRunner {
   bool clockWanted_ = false;          // started and not stopped by StopClock
   std::unique_ptr<TickPacer> pacer_;  // null: plain 50 ms ticks
   bool syncing_ = false;
-  bool forceFull_ = true;
-  std::uint64_t syncedRevision_ = ~std::uint64_t{0};
   const Control* syncedFocus_ = nullptr;
-  bool mainSeen_ = false;
-  bool mainClosed_ = false;
   std::function<void()> onMainClosed_;
-  struct ModalLoop {
-    Form* form;
-    QEventLoop* loop;
-  };
-  std::vector<ModalLoop> modalLoops_;
   // The control under the last mouse press, which a release over it turns into a click.
   QPointer<QWidget> pressed_;
   // The text part that has just received the focus: the toolkit's own selection on entry is
