@@ -136,21 +136,6 @@ void ShowSelection(QLineEdit* edit, bool shown) {
   if (palette != edit->palette()) edit->setPalette(palette);
 }
 
-bool IsClickableByMouse(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::Label:
-    case ControlKind::Panel:
-    case ControlKind::StatusPanel:
-    case ControlKind::Frame:
-    case ControlKind::OptionButton:
-    case ControlKind::CheckBox:
-    case ControlKind::Picture:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Kinds drawn on their container's surface, beneath the windowed controls.
 bool IsDrawnBeneath(ControlKind kind) {
   return kind == ControlKind::Label || kind == ControlKind::Line;
@@ -163,12 +148,54 @@ bool SamePrinted(const std::vector<PrintedLine>& a, const std::vector<PrintedLin
       });
 }
 
-int ShiftState(Qt::KeyboardModifiers modifiers) {
-  int shift = 0;
-  if (modifiers & Qt::ShiftModifier) shift |= 1;
-  if (modifiers & Qt::ControlModifier) shift |= 2;
-  if (modifiers & Qt::AltModifier) shift |= 4;
-  return shift;
+// A key event in the model's terms: one keystroke for each character it types (one with no
+// character when it types none).
+std::vector<Keystroke> Keystrokes(const QKeyEvent& event) {
+  Keystroke k;
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      k.key = KeyName::Enter;
+      break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      k.key = KeyName::Tab;
+      break;
+    case Qt::Key_Up:
+      k.key = KeyName::Up;
+      break;
+    case Qt::Key_Down:
+      k.key = KeyName::Down;
+      break;
+    case Qt::Key_Left:
+      k.key = KeyName::Left;
+      break;
+    case Qt::Key_Right:
+      k.key = KeyName::Right;
+      break;
+    case Qt::Key_F1:
+      k.key = KeyName::F1;
+      break;
+    default:
+      break;
+  }
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  k.shift = (modifiers & Qt::ShiftModifier) || event.key() == Qt::Key_Backtab;
+  k.control = (modifiers & Qt::ControlModifier) != 0;
+  k.alt = (modifiers & Qt::AltModifier) != 0;
+  k.meta = (modifiers & Qt::MetaModifier) != 0;
+  k.autoRepeat = event.isAutoRepeat();
+  const QList<uint> characters = event.text().toUcs4();
+  if (characters.isEmpty()) return {k};
+  std::vector<Keystroke> strokes;
+  for (uint character : characters) {
+    Keystroke one =
+        characters.size() == 1 ? k : Keystroke{KeyName::Other, 0,      k.shift,     k.control,
+                                               k.alt,          k.meta, k.autoRepeat};
+    one.character = static_cast<char32_t>(character);
+    strokes.push_back(one);
+  }
+  return strokes;
 }
 
 }  // namespace
@@ -598,6 +625,7 @@ void FormBinding::Track(QWidget* widget, Bound* bound, BoundForm* form) {
 void FormBinding::DestroyWindow(BoundForm& bound) {
   FormWindow* window = bound.window.data();
   if (window == nullptr) return;
+  clicks_ = ClickTracker();  // a press on a widget that goes away makes no click
   for (auto it = controlOf_.begin(); it != controlOf_.end();) {
     const auto owner = formOf_.find(it->first);
     const bool mine = owner != formOf_.end() && owner->second == &bound;
@@ -756,45 +784,26 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
     case QEvent::KeyPress: {
-      auto* key = static_cast<QKeyEvent*>(event);
-      const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-      if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-          (bound != nullptr ? widget == bound->widget : widget == form->window)) {
-        // The model walks the window's tab order; the toolkit's focus follows it.
-        Form& f = *form->form;
-        const bool backward =
-            key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-        Forward([this, &f, backward] { model_.UserTab(f, backward); });
-        return true;
-      }
+      const std::vector<Keystroke> strokes = Keystrokes(*static_cast<QKeyEvent*>(event));
       if (bound == nullptr) {
-        // Keys reach the window itself only when none of its controls holds the focus.
-        if (widget != form->window || key->text().isEmpty()) return false;
+        if (widget != form->window) return false;
+        // Keys other than Tab reach the window itself only when none of its controls holds
+        // the focus.
         QWidget* focused = QApplication::focusWidget();
-        if (focused != nullptr && focused != widget && widget->isAncestorOf(focused)) return false;
-        const QString text = key->text();
-        Forward([this, form, text] {
-          for (char32_t character : text.toUcs4()) {
-            model_.UserKeyPressForm(*form->form, character);
-          }
-        });
-        return true;
+        if (strokes.front().key != KeyName::Tab && focused != nullptr && focused != widget &&
+            widget->isAncestorOf(focused)) {
+          return false;
+        }
+        std::vector<KeyAction> actions;
+        for (const Keystroke& k : strokes) actions.push_back(KeyOnForm(k));
+        return ForwardKeys(actions,
+                           [this, form](const KeyAction& a) { ApplyKey(model_, *form->form, a); });
       }
       if (widget != bound->widget) return false;  // inner parts get keys from their control
-      if (key->key() == Qt::Key_F1) {
-        // Help on the control: the model opens its frame's explanation, if it has one.
-        Control& c = *bound->control;
-        const int shift = ShiftState(key->modifiers());
-        Forward([this, &c, shift] { model_.UserKeyDown(c, kKeyF1, shift); });
-        return true;
-      }
-      switch (bound->control->kind()) {
-        case ControlKind::TextBox:
-        case ControlKind::ComboBox:
-          return KeyPressOnText(*bound, key);
-        default:
-          return KeyPressOnButtonOrList(*bound, key);
-      }
+      Control& c = *bound->control;
+      std::vector<KeyAction> actions;
+      for (const Keystroke& k : strokes) actions.push_back(KeyOnControl(c, k));
+      return ForwardKeys(actions, [this, &c](const KeyAction& a) { ApplyKey(model_, c, a); });
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -828,104 +837,35 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-bool FormBinding::KeyPressOnText(Bound& b, QKeyEvent* event) {
-  Control& c = *b.control;
-  // A box of lines to read keeps the toolkit's keys for moving, selecting and copying; it
-  // takes no text.
-  if (c.design().readOnly) return false;
-  const int key = event->key();
-  if (key == Qt::Key_Up || key == Qt::Key_Down) {
-    // The model steps the field, or moves the list to its previous or next entry.
-    const int code = key == Qt::Key_Up ? kKeyUp : kKeyDown;
-    const int shift = ShiftState(event->modifiers());
-    if (c.kind() == ControlKind::ComboBox && (shift & 4) != 0) return false;  // opens the list
-    Forward([this, &c, code, shift] { model_.UserKeyDown(c, code, shift); });
-    return true;
+bool FormBinding::ForwardKeys(const std::vector<KeyAction>& actions,
+                              const std::function<void(const KeyAction&)>& apply) {
+  // A key the system keeps stays with its widget whole; one the model swallows does nothing.
+  for (const KeyAction& a : actions) {
+    if (a.route == KeyRoute::System) return false;
   }
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    Forward([this, &c] { model_.UserKeyPress(c, U'\r'); });
-    return true;
+  const bool any = std::any_of(actions.begin(), actions.end(),
+                               [](const KeyAction& a) { return a.route != KeyRoute::Swallow; });
+  if (any) {
+    Forward([&actions, &apply] {
+      for (const KeyAction& a : actions) apply(a);
+    });
   }
-  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-    return false;  // shortcuts: select all, copy, paste, undo
-  }
-  const QList<uint> characters = event->text().toUcs4();
-  if (characters.isEmpty()) return false;
-  for (uint character : characters) {
-    if (character < 32 || character == 127) return false;  // editing keys stay with the widget
-  }
-  Forward([this, &c, &characters] {
-    for (uint character : characters) model_.UserKeyPress(c, static_cast<char32_t>(character));
-  });
-  return true;
-}
-
-bool FormBinding::KeyPressOnButtonOrList(Bound& b, QKeyEvent* event) {
-  Control& c = *b.control;
-  const ControlKind kind = c.kind();
-  const int key = event->key();
-  const int shift = ShiftState(event->modifiers());
-  const bool list = kind == ControlKind::DropDownList;
-  const bool option = kind == ControlKind::OptionButton;
-  if (kind != ControlKind::PushButton && kind != ControlKind::CheckBox && !option && !list) {
-    return false;
-  }
-  // Arrow keys: round an option group, or through the entries of a list.
-  int code = 0;
-  switch (key) {
-    case Qt::Key_Up:
-      code = kKeyUp;
-      break;
-    case Qt::Key_Down:
-      code = kKeyDown;
-      break;
-    case Qt::Key_Left:
-      code = kKeyLeft;
-      break;
-    case Qt::Key_Right:
-      code = kKeyRight;
-      break;
-    default:
-      break;
-  }
-  if (code != 0 && (option || (list && (code == kKeyUp || code == kKeyDown) && (shift & 4) == 0))) {
-    Forward([this, &c, code, shift] { model_.UserKeyDown(c, code, shift); });
-    return true;
-  }
-  // Enter and the space bar click a button; in a list every character is a key of the model.
-  if (event->isAutoRepeat() && !list) return true;
-  char32_t character = 0;
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    character = U'\r';
-  } else if (key == Qt::Key_Space) {
-    character = U' ';
-  } else if (list && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    // Printable characters only: Esc and the like keep their meaning for the window.
-    const QList<uint> characters = event->text().toUcs4();
-    if (characters.size() == 1 && characters.front() >= 32 && characters.front() != 127) {
-      character = static_cast<char32_t>(characters.front());
-    }
-  }
-  if (character == 0) return false;
-  Forward([this, &c, character] { model_.UserKeyPress(c, character); });
   return true;
 }
 
 bool FormBinding::MouseOnClickable(Bound* bound, BoundForm* form, QWidget* widget, QEvent* event) {
   const bool isWindow = bound == nullptr && widget == form->window;
-  if (!isWindow && (bound == nullptr || widget != bound->widget ||
-                    !IsClickableByMouse(bound->control->kind()))) {
+  if (!isWindow &&
+      (bound == nullptr || widget != bound->widget || !ClickableByMouse(bound->control->kind()))) {
     return false;
   }
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (mouse->button() != Qt::LeftButton) return true;
   if (event->type() != QEvent::MouseButtonRelease) {
-    pressed_ = widget;
+    clicks_.Press(widget);
     return true;
   }
-  const bool click = pressed_ == widget && widget->rect().contains(mouse->position().toPoint());
-  pressed_ = nullptr;
-  if (!click) return true;
+  if (!clicks_.Release(widget, widget->rect().contains(mouse->position().toPoint()))) return true;
   if (isWindow) {
     Form& f = *form->form;
     Forward([this, &f] { model_.UserClickForm(f); });

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/form_model.h"
+#include "platform/input_policy.h"
 #include "platform/mirror.h"
 #include "platform/tick_pacer.h"
 
@@ -99,8 +100,9 @@ class FormBinding final : public QObject, public ModalRunner {
   void Forward(const std::function<void()>& event, bool full = true);
 
   // Event handling by kind.
-  bool KeyPressOnText(Bound& bound, QKeyEvent* event);
-  bool KeyPressOnButtonOrList(Bound& bound, QKeyEvent* event);
+  // Runs the model's events of a key's actions; false when the system keeps the key.
+  bool ForwardKeys(const std::vector<KeyAction>& actions,
+                   const std::function<void(const KeyAction&)>& apply);
   bool MouseOnClickable(Bound* bound, BoundForm* form, QWidget* widget, QEvent* event);
   void Hover(QWidget* widget, QMouseEvent* event);
 
@@ -118,7 +120,7 @@ class FormBinding final : public QObject, public ModalRunner {
   const Control* syncedFocus_ = nullptr;
   std::function<void()> onMainClosed_;
   // The control under the last mouse press, which a release over it turns into a click.
-  QPointer<QWidget> pressed_;
+  ClickTracker clicks_;
   // The text part that has just received the focus: the toolkit's own selection on entry is
   // ignored until the model's selection is shown.
   QLineEdit* settling_ = nullptr;

@@ -1,0 +1,146 @@
+#include "platform/input_policy.h"
+
+namespace kestrane {
+namespace {
+
+// A character that goes into a text: not a control character.
+bool Typed(char32_t c) {
+  return c >= 32 && c != 127;
+}
+
+int ArrowCode(KeyName key) {
+  switch (key) {
+    case KeyName::Up:
+      return kKeyUp;
+    case KeyName::Down:
+      return kKeyDown;
+    case KeyName::Left:
+      return kKeyLeft;
+    case KeyName::Right:
+      return kKeyRight;
+    default:
+      return 0;
+  }
+}
+
+KeyAction Down(int code, const Keystroke& key) {
+  return KeyAction{KeyRoute::KeyDown, code, ShiftState(key), 0, false};
+}
+KeyAction Press(char32_t character) {
+  return KeyAction{KeyRoute::KeyPress, 0, 0, character, false};
+}
+constexpr KeyAction kSystem{};
+constexpr KeyAction kSwallow{KeyRoute::Swallow, 0, 0, 0, false};
+
+KeyAction KeyOnText(const Control& c, const Keystroke& key) {
+  // A box of lines to read keeps the system's keys for moving, selecting and copying.
+  if (c.design().readOnly) return kSystem;
+  if (key.key == KeyName::Up || key.key == KeyName::Down) {
+    // The model steps the field, or moves the list to its previous or next entry; Alt opens
+    // the list.
+    if (c.kind() == ControlKind::ComboBox && key.alt) return kSystem;
+    return Down(ArrowCode(key.key), key);
+  }
+  if (key.key == KeyName::Enter) return Press(U'\r');
+  if (key.control || key.alt || key.meta) {
+    return kSystem;  // shortcuts: select all, copy, paste, undo
+  }
+  // Editing keys (Backspace, Delete) stay with the system's edit, which reports the new text.
+  return Typed(key.character) ? Press(key.character) : kSystem;
+}
+
+KeyAction KeyOnButtonOrList(const Control& c, const Keystroke& key) {
+  const ControlKind kind = c.kind();
+  const bool list = kind == ControlKind::DropDownList;
+  const bool option = kind == ControlKind::OptionButton;
+  if (kind != ControlKind::PushButton && kind != ControlKind::CheckBox && !option && !list) {
+    return kSystem;
+  }
+  // Arrow keys: round an option group, or through the entries of a list (Alt opens it).
+  const int code = ArrowCode(key.key);
+  if (code != 0 && (option || (list && (code == kKeyUp || code == kKeyDown) && !key.alt))) {
+    return Down(code, key);
+  }
+  // A held button clicks once; in a list every character is a key of the model.
+  if (key.autoRepeat && !list) return kSwallow;
+  if (key.key == KeyName::Enter) return Press(U'\r');
+  if (key.character == U' ') return Press(U' ');
+  if (list && !key.control && !key.alt && Typed(key.character)) return Press(key.character);
+  return kSystem;  // Esc and the like keep their meaning for the window
+}
+
+}  // namespace
+
+int ShiftState(const Keystroke& key) {
+  return (key.shift ? 1 : 0) | (key.control ? 2 : 0) | (key.alt ? 4 : 0);
+}
+
+KeyAction KeyOnControl(const Control& control, const Keystroke& key) {
+  if (key.key == KeyName::Tab && !key.control && !key.alt) {
+    return KeyAction{KeyRoute::Tab, 0, 0, 0, key.shift};  // the model walks the tab order
+  }
+  if (key.key == KeyName::F1) return Down(kKeyF1, key);  // help on the control
+  switch (control.kind()) {
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox:
+      return KeyOnText(control, key);
+    default:
+      return KeyOnButtonOrList(control, key);
+  }
+}
+
+KeyAction KeyOnForm(const Keystroke& key) {
+  if (key.key == KeyName::Tab && !key.control && !key.alt) {
+    return KeyAction{KeyRoute::Tab, 0, 0, 0, key.shift};
+  }
+  if (key.character != 0) return Press(key.character);
+  return kSystem;
+}
+
+bool ApplyKey(FormModel& model, Control& control, const KeyAction& action) {
+  switch (action.route) {
+    case KeyRoute::Tab:
+      model.UserTab(control.form(), action.backward);
+      return true;
+    case KeyRoute::KeyDown:
+      model.UserKeyDown(control, action.code, action.shift);
+      return true;
+    case KeyRoute::KeyPress:
+      model.UserKeyPress(control, action.character);
+      return true;
+    case KeyRoute::System:
+    case KeyRoute::Swallow:
+      return false;
+  }
+  return false;
+}
+
+bool ApplyKey(FormModel& model, Form& form, const KeyAction& action) {
+  switch (action.route) {
+    case KeyRoute::Tab:
+      model.UserTab(form, action.backward);
+      return true;
+    case KeyRoute::KeyPress:
+      model.UserKeyPressForm(form, action.character);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ClickableByMouse(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label:
+    case ControlKind::Panel:
+    case ControlKind::StatusPanel:
+    case ControlKind::Frame:
+    case ControlKind::OptionButton:
+    case ControlKind::CheckBox:
+    case ControlKind::Picture:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace kestrane
