@@ -34,6 +34,7 @@
 #include "frontends/qt/option_button.h"
 #include "frontends/qt/qt_ports.h"
 #include "frontends/qt/trace.h"
+#include "platform/presentation.h"
 
 namespace kestrane {
 
@@ -403,7 +404,7 @@ QWidget* FormBinding::Widget(const Control& control) const {
 void FormBinding::CreateWindow(BoundForm& bound) {
   const Form& form = *bound.form;
   const FormDesign& design = form.design();
-  const bool isMain = !forms_.empty() && forms_.front().get() == &bound;
+  const bool isMain = IsMainForm(*bound.form);
 
   Qt::WindowFlags flags = (isMain ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -1047,29 +1048,23 @@ void FormBinding::SyncMenuItem(Bound& b) {
 }
 
 void FormBinding::SyncAccessibility(BoundForm& bound) {
-  // What a screen reader says of a control: its own caption, with the caption of its frame as
-  // the description; a field, a list or a spin button without a caption is named by its frame
-  // ("Voltage (U) (Phase to Phase)", then the value "208").
   for (auto& b : bound.controls) {
     if (b->widget == nullptr) continue;
     const Control& c = *b->control;
-    const bool valued = c.kind() == ControlKind::TextBox || c.kind() == ControlKind::ComboBox ||
-                        c.kind() == ControlKind::DropDownList;
-    const QString own = valued ? QString() : ToQString(c.caption()).trimmed();
-    const QString group =
-        c.container() != nullptr ? ToQString(c.container()->caption()).trimmed() : QString();
-    const QString name = own.isEmpty() ? group : own;
-    const QString description = own.isEmpty() ? QString() : group;
+    const AccessibleText text = AccessibleOf(c);
+    const QString name = ToQString(text.name);
+    const QString description = ToQString(text.description);
     if (b->widget->accessibleName() != name) b->widget->setAccessibleName(name);
     if (b->widget->accessibleDescription() != description) {
       b->widget->setAccessibleDescription(description);
     }
     if (c.kind() == ControlKind::SpinButton) {
+      // The arrows: what each does, with the field they step as the description.
       for (QToolButton* arrow : b->widget->findChildren<QToolButton*>()) {
-        const QString step = arrow->arrowType() == Qt::UpArrow ? QStringLiteral("Step up")
-                                                               : QStringLiteral("Step down");
+        const QString step =
+            ToQString(arrow->arrowType() == Qt::UpArrow ? kStepUpName : kStepDownName);
         if (arrow->accessibleName() != step) arrow->setAccessibleName(step);
-        if (arrow->accessibleDescription() != group) arrow->setAccessibleDescription(group);
+        if (arrow->accessibleDescription() != name) arrow->setAccessibleDescription(name);
       }
     }
   }
@@ -1078,8 +1073,7 @@ void FormBinding::SyncAccessibility(BoundForm& bound) {
 void FormBinding::SyncGeometry(BoundForm& form, Bound& b) {
   const Control& c = *b.control;
   QRect rect;
-  if (c.kind() == ControlKind::StatusPanel) {
-    // Docked along the bottom edge, across the whole width.
+  if (DockedToBottom(c)) {
     const QSize client = form.window->size();
     const int height = std::max(1, TwipsToPixels(c.height()));
     rect = QRect(0, client.height() - height, client.width(), height);
