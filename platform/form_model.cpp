@@ -110,6 +110,7 @@ void Control::RaiseChange() {
 
 void Control::SetText(std::string_view text) {
   if (text_ == text) return;
+  canUndo_ = false;  // the program's text is no edit of the user's to take back
   text_.assign(text.data(), text.size());
   TextChanged(0);
 }
@@ -119,6 +120,8 @@ void Control::UserEdit(std::string text, int caret) {
     SetSelection(caret, 0);
     return;
   }
+  undoText_ = text_;
+  canUndo_ = true;
   text_ = std::move(text);
   TextChanged(caret);
 }
@@ -531,6 +534,95 @@ void FormModel::UserEditText(Control& control, std::string_view text, int caret)
 
 void FormModel::UserSelect(Control& control, int start, int length) {
   control.SetSelection(start, length);
+}
+
+namespace {
+
+// Whether the user's edits reach the control's text.
+bool TakesEdits(const Control& c) {
+  return c.Usable() && IsTextKind(c.kind()) && c.kind() != ControlKind::DropDownList &&
+         !c.design().readOnly;
+}
+
+// The selection of a control, in characters, within its text.
+struct Span {
+  int start;
+  int length;
+};
+Span SelectionOf(const Control& c) {
+  const int length = Utf8Length(c.text());
+  const int start = std::clamp(c.selStart(), 0, length);
+  return Span{start, std::clamp(c.selLength(), 0, length - start)};
+}
+
+// The text with the characters [from, from + count) replaced by `insert`.
+std::string Replaced(const std::string& text, int from, int count, std::string_view insert) {
+  const std::size_t begin = Utf8Offset(text, from);
+  const std::size_t end = Utf8Offset(text, from + count);
+  std::string edited = text.substr(0, begin);
+  edited.append(insert);
+  edited.append(text, end, std::string::npos);
+  return edited;
+}
+
+}  // namespace
+
+void FormModel::UserBackspace(Control& control) {
+  BusyScope busy(*this);
+  if (!TakesEdits(control)) return;
+  Span s = SelectionOf(control);
+  if (s.length == 0) {
+    if (s.start == 0) return;
+    s = Span{s.start - 1, 1};
+  }
+  control.UserEdit(Replaced(control.text(), s.start, s.length, {}), s.start);
+}
+
+void FormModel::UserDelete(Control& control) {
+  BusyScope busy(*this);
+  if (!TakesEdits(control)) return;
+  Span s = SelectionOf(control);
+  if (s.length == 0) {
+    if (s.start == Utf8Length(control.text())) return;
+    s.length = 1;
+  }
+  control.UserEdit(Replaced(control.text(), s.start, s.length, {}), s.start);
+}
+
+void FormModel::UserPaste(Control& control, std::string_view clipboard) {
+  BusyScope busy(*this);
+  if (!TakesEdits(control)) return;
+  std::string_view line = clipboard.substr(0, clipboard.find_first_of("\r\n"));
+  const Span s = SelectionOf(control);
+  int count = Utf8Length(line);
+  const int maxLength = control.design().maxLength;
+  if (maxLength > 0) {
+    const int room = std::max(0, maxLength - (Utf8Length(control.text()) - s.length));
+    count = std::min(count, room);
+    line = line.substr(0, Utf8Offset(line, count));
+  }
+  if (count == 0 && s.length == 0) return;
+  control.UserEdit(Replaced(control.text(), s.start, s.length, line), s.start + count);
+}
+
+std::string FormModel::UserCut(Control& control) {
+  BusyScope busy(*this);
+  if (!TakesEdits(control)) return {};
+  const Span s = SelectionOf(control);
+  if (s.length == 0) return {};
+  const std::string& text = control.text();
+  const std::size_t begin = Utf8Offset(text, s.start);
+  std::string cut = text.substr(begin, Utf8Offset(text, s.start + s.length) - begin);
+  control.UserEdit(Replaced(text, s.start, s.length, {}), s.start);
+  return cut;
+}
+
+void FormModel::UserUndo(Control& control) {
+  BusyScope busy(*this);
+  if (!TakesEdits(control) || !control.canUndo_) return;
+  std::string before = control.undoText_;
+  const int caret = Utf8Length(before);
+  control.UserEdit(std::move(before), caret);
 }
 
 void FormModel::UserKeyPress(Control& control, char32_t character) {

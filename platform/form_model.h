@@ -243,7 +243,8 @@ class Control {
   friend class Form;
   void Touch();
   void RaiseChange();
-  // The user's edit of the text: replaces it and places the caret, then the change handling.
+  // The user's edit of the text: replaces it and places the caret, then the change handling;
+  // the text before it is kept for an undo.
   void UserEdit(std::string text, int caret);
   // After a new text: caret placed, list entry matched, then the change handling.
   void TextChanged(int caret);
@@ -253,6 +254,8 @@ class Control {
   const ControlDesign& design_;
   Control* container_ = nullptr;
   std::string text_;
+  std::string undoText_;  // the text before the user's last edit
+  bool canUndo_ = false;
   std::string caption_;
   Color color_;
   bool value_ = false;
@@ -412,6 +415,20 @@ class FormModel {
   void UserEditText(Control& control, std::string_view text, int caret);
   // The user's own selection in a text box (no event).
   void UserSelect(Control& control, int start, int length);
+  // The editing keys of a text box, as edits of its text and selection (then the change
+  // handling); the focus does not move:
+  // Backspace and Delete remove the selection, or the character before / after the caret.
+  void UserBackspace(Control& control);
+  void UserDelete(Control& control);
+  // A paste: the first line of `clipboard` replaces the selection, cut to what fits within the
+  // field's maximum length (as typing stops there); the caret follows it.
+  void UserPaste(Control& control, std::string_view clipboard);
+  // A cut: the selection is removed; returns it for the window system's clipboard (empty when
+  // nothing was selected or the field takes no edits).
+  std::string UserCut(Control& control);
+  // Undo: the text before the user's last edit of the field comes back (a second undo takes
+  // the edit back again), caret at its end; nothing once the program has written the text.
+  void UserUndo(Control& control);
   // A character key pressed while `control` has the focus (moved there first when elsewhere):
   // key-press handling, then what the key does: in a text box the character replaces the
   // selection or goes in at the caret, within the maximum length; Enter or the space bar

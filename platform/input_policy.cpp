@@ -1,5 +1,7 @@
 #include "platform/input_policy.h"
 
+#include <optional>
+
 namespace kestrane {
 namespace {
 
@@ -29,8 +31,37 @@ KeyAction Down(int code, const Keystroke& key) {
 KeyAction Press(char32_t character) {
   return KeyAction{KeyRoute::KeyPress, 0, 0, character, false};
 }
+KeyAction Edit(EditAction edit) {
+  KeyAction a;
+  a.route = KeyRoute::Edit;
+  a.edit = edit;
+  return a;
+}
 constexpr KeyAction kSystem{};
 constexpr KeyAction kSwallow{KeyRoute::Swallow, 0, 0, 0, false};
+
+// Ctrl with the key of a letter, given as the letter or as its control code.
+bool CtrlLetter(const Keystroke& key, char letter) {
+  if (!key.control || key.alt) return false;
+  const char32_t c = key.character;
+  return c == static_cast<char32_t>(letter) || c == static_cast<char32_t>(letter - 'a' + 'A') ||
+         c == static_cast<char32_t>(letter - 'a' + 1);
+}
+
+// The editing keys, as the model's edits: Backspace, Delete, cut (Ctrl+X, Shift+Delete), paste
+// (Ctrl+V, Shift+Insert) and undo (Ctrl+Z). Copy and select-all stay with the system.
+std::optional<EditAction> EditOf(const Keystroke& key) {
+  const bool plain = !key.control && !key.alt && !key.meta;
+  if (key.key == KeyName::Backspace && plain) return EditAction::Backspace;
+  if (key.key == KeyName::Delete && plain) {
+    return key.shift ? EditAction::Cut : EditAction::Delete;
+  }
+  if (key.key == KeyName::Insert && plain && key.shift) return EditAction::Paste;
+  if (CtrlLetter(key, 'x')) return EditAction::Cut;
+  if (CtrlLetter(key, 'v')) return EditAction::Paste;
+  if (CtrlLetter(key, 'z') && !key.shift) return EditAction::Undo;
+  return std::nullopt;
+}
 
 KeyAction KeyOnText(const Control& c, const Keystroke& key) {
   // A box of lines to read keeps the system's keys for moving, selecting and copying.
@@ -42,10 +73,8 @@ KeyAction KeyOnText(const Control& c, const Keystroke& key) {
     return Down(ArrowCode(key.key), key);
   }
   if (key.key == KeyName::Enter) return Press(U'\r');
-  if (key.control || key.alt || key.meta) {
-    return kSystem;  // shortcuts: select all, copy, paste, undo
-  }
-  // Editing keys (Backspace, Delete) stay with the system's edit, which reports the new text.
+  if (const std::optional<EditAction> edit = EditOf(key)) return Edit(*edit);
+  if (key.control || key.alt || key.meta) return kSystem;  // select all, copy
   return Typed(key.character) ? Press(key.character) : kSystem;
 }
 
@@ -97,8 +126,30 @@ KeyAction KeyOnForm(const Keystroke& key) {
   return kSystem;
 }
 
-bool ApplyKey(FormModel& model, Control& control, const KeyAction& action) {
+bool ApplyKey(FormModel& model, Control& control, const KeyAction& action, Clipboard* clipboard) {
   switch (action.route) {
+    case KeyRoute::Edit:
+      switch (action.edit) {
+        case EditAction::Backspace:
+          model.UserBackspace(control);
+          break;
+        case EditAction::Delete:
+          model.UserDelete(control);
+          break;
+        case EditAction::Undo:
+          model.UserUndo(control);
+          break;
+        case EditAction::Cut:
+          if (clipboard != nullptr) {
+            const std::string cut = model.UserCut(control);
+            if (!cut.empty()) clipboard->SetText(cut);
+          }
+          break;
+        case EditAction::Paste:
+          if (clipboard != nullptr) model.UserPaste(control, clipboard->Text());
+          break;
+      }
+      return true;
     case KeyRoute::Tab:
       model.UserTab(control.form(), action.backward);
       return true;

@@ -5,18 +5,22 @@
 // model; it decides nothing itself, so that every front end behaves alike.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/form_model.h"
 
 namespace kestrane {
 
 // A key as the window system reports it, in the system's own terms made common: the keys the
 // model treats by name, and every other key by the character it types.
-enum class KeyName { Enter, Tab, Up, Down, Left, Right, F1, Other };
+enum class KeyName { Enter, Tab, Up, Down, Left, Right, F1, Backspace, Delete, Insert, Other };
 
 struct Keystroke {
   KeyName key = KeyName::Other;
   // The character the key types, 0 for none: letters, digits, punctuation, ' ' for the space
-  // bar, '\r' for Enter, 8 for Backspace, 27 for Escape.
+  // bar, '\r' for Enter, 8 for Backspace, 27 for Escape. With Ctrl, the letter of the key
+  // ('v') or its control code (0x16) alike.
   char32_t character = 0;
   bool shift = false;
   bool control = false;
@@ -32,7 +36,10 @@ enum class KeyRoute {
   Tab,       // the model walks the form's tab order (UserTab)
   KeyDown,   // UserKeyDown(control, code, shift)
   KeyPress,  // UserKeyPress(control, character), or UserKeyPressForm on the window itself
+  Edit,  // an editing key of a text box: UserBackspace, UserDelete, UserCut, UserPaste, UserUndo
 };
+
+enum class EditAction { Backspace, Delete, Cut, Paste, Undo };
 
 struct KeyAction {
   KeyRoute route = KeyRoute::System;
@@ -40,6 +47,15 @@ struct KeyAction {
   int shift = 0;           // KeyDown: 1 Shift, 2 Ctrl, 4 Alt
   char32_t character = 0;  // KeyPress
   bool backward = false;   // Tab
+  EditAction edit = EditAction::Backspace;  // Edit
+};
+
+// The window system's clipboard, as a front end reaches it.
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual std::string Text() = 0;
+  virtual void SetText(std::string_view text) = 0;
 };
 
 // The model's shift state of a keystroke: 1 Shift, 2 Ctrl, 4 Alt.
@@ -51,8 +67,10 @@ KeyAction KeyOnControl(const Control& control, const Keystroke& key);
 KeyAction KeyOnForm(const Keystroke& key);
 
 // Runs the model's event of an action on a control (for Tab, on its form), or on the window
-// itself. False for System and Swallow, which the model does not see.
-bool ApplyKey(FormModel& model, Control& control, const KeyAction& action);
+// itself; a cut and a paste go through `clipboard`. False for System and Swallow, which the
+// model does not see.
+bool ApplyKey(FormModel& model, Control& control, const KeyAction& action,
+              Clipboard* clipboard = nullptr);
 bool ApplyKey(FormModel& model, Form& form, const KeyAction& action);
 
 // Kinds that the mouse clicks (a press and a release over the same control); push buttons,

@@ -177,6 +177,15 @@ std::vector<Keystroke> Keystrokes(const QKeyEvent& event) {
     case Qt::Key_F1:
       k.key = KeyName::F1;
       break;
+    case Qt::Key_Backspace:
+      k.key = KeyName::Backspace;
+      break;
+    case Qt::Key_Delete:
+      k.key = KeyName::Delete;
+      break;
+    case Qt::Key_Insert:
+      k.key = KeyName::Insert;
+      break;
     default:
       break;
   }
@@ -692,8 +701,12 @@ void FormBinding::Connect(Bound& b) {
   }
   if (b.edit != nullptr) {
     QLineEdit* edit = b.edit;
-    // Keys that insert characters are given to the model by the event filter; what remains
-    // (deleting, pasting, cutting, undoing) is an edit of the whole text.
+    // The edit's own menu, its editing actions made by the model as the keys make them.
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit, &QWidget::customContextMenuRequested, this,
+            [this, &c, edit](QPoint at) { EditMenu(c, edit, at); });
+    // Keys are given to the model by the event filter; what the edit still does itself (a
+    // drop of dragged text) is an edit of the whole text.
     connect(edit, &QLineEdit::textEdited, this, [this, &c, edit](const QString& text) {
       const int caret = ToModelIndex(text, edit->cursorPosition());
       Forward([this, &c, text, caret] { model_.UserEditText(c, text.toStdString(), caret); });
@@ -804,7 +817,8 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
       Control& c = *bound->control;
       std::vector<KeyAction> actions;
       for (const Keystroke& k : strokes) actions.push_back(KeyOnControl(c, k));
-      return ForwardKeys(actions, [this, &c](const KeyAction& a) { ApplyKey(model_, c, a); });
+      return ForwardKeys(actions,
+                         [this, &c](const KeyAction& a) { ApplyKey(model_, c, a, &clipboard_); });
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -836,6 +850,34 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
     default:
       return false;
   }
+}
+
+void FormBinding::EditMenu(Control& c, QLineEdit* edit, QPoint at) {
+  QMenu menu(edit);
+  const bool editable = !edit->isReadOnly() && c.Usable();
+  const auto add = [&](const QString& text, bool enabled, std::function<void()> run) {
+    QAction* action = menu.addAction(text);
+    action->setEnabled(enabled);
+    connect(action, &QAction::triggered, this, std::move(run));
+  };
+  const auto edit_action = [this, &c](EditAction which) {
+    return [this, &c, which] {
+      KeyAction a;
+      a.route = KeyRoute::Edit;
+      a.edit = which;
+      Forward([this, &c, a] { ApplyKey(model_, c, a, &clipboard_); });
+    };
+  };
+  const bool selected = edit->hasSelectedText();
+  add(QStringLiteral("&Undo"), editable, edit_action(EditAction::Undo));
+  menu.addSeparator();
+  add(QStringLiteral("Cu&t"), editable && selected, edit_action(EditAction::Cut));
+  add(QStringLiteral("&Copy"), selected, [edit] { edit->copy(); });
+  add(QStringLiteral("&Paste"), editable, edit_action(EditAction::Paste));
+  add(QStringLiteral("&Delete"), editable && selected, edit_action(EditAction::Delete));
+  menu.addSeparator();
+  add(QStringLiteral("Select &All"), !edit->text().isEmpty(), [edit] { edit->selectAll(); });
+  menu.exec(edit->mapToGlobal(at));
 }
 
 bool FormBinding::ForwardKeys(const std::vector<KeyAction>& actions,

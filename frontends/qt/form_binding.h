@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frontends/qt/qt_ports.h"
 #include "platform/form_model.h"
 #include "platform/input_policy.h"
 #include "platform/mirror.h"
@@ -100,6 +102,8 @@ class FormBinding final : public QObject, public ModalRunner {
   void Forward(const std::function<void()>& event, bool full = true);
 
   // Event handling by kind.
+  // The menu of a text field: undo, cut, paste and delete made by the model.
+  void EditMenu(Control& c, QLineEdit* edit, QPoint at);
   // Runs the model's events of a key's actions; false when the system keeps the key.
   bool ForwardKeys(const std::vector<KeyAction>& actions,
                    const std::function<void(const KeyAction&)>& apply);
@@ -108,6 +112,7 @@ class FormBinding final : public QObject, public ModalRunner {
 
   FormModel& model_;
   Mirror mirror_;  // what the windows show of the model
+  QtClipboard clipboard_;
   std::vector<std::unique_ptr<BoundForm>> forms_;
   // Every widget the binding watches (controls' widgets and their inner parts) and what it
   // belongs to.

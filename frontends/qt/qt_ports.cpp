@@ -201,6 +201,15 @@ std::string QtSystem::UserConfigDir() {
 }
 
 void QtSystem::SetClipboard(std::string_view text) {
+  QtClipboard().SetText(text);
+}
+
+std::string QtClipboard::Text() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard != nullptr ? clipboard->text().toStdString() : std::string();
+}
+
+void QtClipboard::SetText(std::string_view text) {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(ToQString(text));
 }
 

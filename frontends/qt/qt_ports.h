@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/input_policy.h"
 #include "platform/ports.h"
 
 class QWidget;
@@ -34,6 +35,13 @@ class QtDialogs final : public Dialogs {
 
   std::function<void()> beforeModal_;
   int opened_ = 0;
+};
+
+// The system's clipboard, as text.
+class QtClipboard final : public Clipboard {
+ public:
+  std::string Text() override;
+  void SetText(std::string_view text) override;
 };
 
 class QtSystem final : public System {

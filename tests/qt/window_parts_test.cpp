@@ -159,6 +159,7 @@ class WindowPartsTest : public QObject, protected CalculatorFixture {
 
   void sizeAndLengthFromTheMenuAsTheScriptDoes();
   void conditionsOfSizeAndLengthAsTheScriptDoes();
+  void editingKeysAreEditsOfTheModel();
   void calculationFromTheMenuAsTheScriptDoes();
   void menuBarFromTheKeyboard();
 
@@ -1456,6 +1457,40 @@ void WindowPartsTest::conditionsOfSizeAndLengthAsTheScriptDoes() {
       "click Solve.Carrying\ntext Solve.Carrying \"4\"\nclick Solve.Continuous\n"
       "click Solve.Term90\nclick Solve.Breaker\ntext Solve.Breaker \"20\"\n"
       "click Solve.Carrying\ntext Solve.Carrying \"NaN\"");
+}
+
+void WindowPartsTest::editingKeysAreEditsOfTheModel() {
+  QVERIFY(Tick());
+  MenuAction(CalculatorWindow(), "MnuSolve")->trigger();
+  QWidget* solve = binding_->Window("Solve");
+  QVERIFY(solve != nullptr);
+  auto* limit = solve->findChild<QLineEdit*>(QStringLiteral("Limit"));
+  Control& model = app_->model()["Solve"]["Limit"];
+  Retype(limit, QStringLiteral("2.5"));
+  // Backspace and Delete edit the model's text; the field shows it.
+  QTest::keyClick(limit, Qt::Key_Backspace);
+  QCOMPARE(Q(model.text()), QStringLiteral("2."));
+  QTest::keyClick(limit, Qt::Key_Home);
+  QTest::keyClick(limit, Qt::Key_Delete);
+  QCOMPARE(Q(model.text()), QStringLiteral("."));
+  QCOMPARE(limit->text(), QStringLiteral("."));
+  // A paste over the field's twelve characters stops where typing would, its first line only.
+  QGuiApplication::clipboard()->setText(QStringLiteral("12345678901234567890\n5"));
+  QTest::keyClick(limit, Qt::Key_A, Qt::ControlModifier);
+  QTRY_COMPARE(model.selLength(), 1);
+  QTest::keyClick(limit, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(Q(model.text()), QStringLiteral("123456789012"));
+  QCOMPARE(limit->text(), QStringLiteral("123456789012"));
+  // Undo brings back what the paste replaced; a cut puts the selection on the clipboard.
+  QTest::keyClick(limit, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(Q(model.text()), QStringLiteral("."));
+  Retype(limit, QStringLiteral("0.75"));
+  QTest::keyClick(limit, Qt::Key_A, Qt::ControlModifier);
+  QTRY_COMPARE(model.selLength(), 4);
+  QTest::keyClick(limit, Qt::Key_X, Qt::ControlModifier);
+  QCOMPARE(Q(model.text()), QString());
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0.75"));
+  QCOMPARE(solve->findChild<QLabel*>(QStringLiteral("DropSize1"))->text(), QStringLiteral("-"));
 }
 
 void WindowPartsTest::calculationFromTheMenuAsTheScriptDoes() {

@@ -523,3 +523,102 @@ TEST_F(FormModelKeysTest, AWindowShownTakesTheFocusAndGivesItBackWhenItCloses) {
 
 }  // namespace
 }  // namespace kestrane
+
+namespace kestrane {
+namespace {
+
+// The editing keys as edits of the model: each row starts from a text and a selection.
+TEST_F(FormModelTest, EditingKeysEditTheTextAndSelection) {
+  enum class Op { Backspace, Delete, Paste, Cut };
+  struct Row {
+    const char* what;
+    const char* field;
+    const char* text;
+    int selStart, selLength;
+    Op op;
+    const char* clipboard;
+    const char* result;
+    int caret;
+    const char* cut;
+  };
+  const Row rows[] = {
+      {"backspace at the caret", "Text1", "abc", 2, 0, Op::Backspace, "", "ac", 1, ""},
+      {"backspace at the start", "Text1", "abc", 0, 0, Op::Backspace, "", "abc", 0, ""},
+      {"backspace on a selection", "Text1", "abcd", 1, 2, Op::Backspace, "", "ad", 1, ""},
+      {"backspace over a wide character", "Text1", "1½2", 2, 0, Op::Backspace, "", "12", 1, ""},
+      {"delete at the caret", "Text1", "abc", 1, 0, Op::Delete, "", "ac", 1, ""},
+      {"delete at the end", "Text1", "abc", 3, 0, Op::Delete, "", "abc", 3, ""},
+      {"delete on a selection", "Text1", "a°bc", 1, 2, Op::Delete, "", "ac", 1, ""},
+      {"paste at the caret", "Text1", "ac", 1, 0, Op::Paste, "b", "abc", 2, ""},
+      {"paste over a selection", "Text1", "a--d", 1, 2, Op::Paste, "bc", "abcd", 3, ""},
+      {"paste of several lines", "Text1", "", 0, 0, Op::Paste, "480\r\n240", "480", 3, ""},
+      // A field of at most 3 characters: the paste stops where typing would.
+      {"paste over the maximum", "Short", "1", 1, 0, Op::Paste, "2345", "123", 3, ""},
+      {"paste over a selection at the maximum", "Short", "123", 0, 2, Op::Paste, "°°°°", "°°3", 2,
+       ""},
+      {"paste into a full field", "Short", "123", 3, 0, Op::Paste, "4", "123", 3, ""},
+      {"cut", "Text1", "a½c", 1, 1, Op::Cut, "", "ac", 1, "½"},
+      {"cut without a selection", "Text1", "abc", 1, 0, Op::Cut, "", "abc", 1, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Control& c = win[row.field];
+    c.SetText(row.text);
+    model.UserSelect(c, row.selStart, row.selLength);
+    std::string cut;
+    switch (row.op) {
+      case Op::Backspace:
+        model.UserBackspace(c);
+        break;
+      case Op::Delete:
+        model.UserDelete(c);
+        break;
+      case Op::Paste:
+        model.UserPaste(c, row.clipboard);
+        break;
+      case Op::Cut:
+        cut = model.UserCut(c);
+        break;
+    }
+    EXPECT_EQ(c.text(), row.result);
+    EXPECT_EQ(c.selStart(), row.caret);
+    EXPECT_EQ(c.selLength(), 0);
+    EXPECT_EQ(cut, row.cut);
+  }
+}
+
+TEST_F(FormModelTest, UndoTakesBackTheLastEditAndAgain) {
+  Control& c = win["Text1"];
+  int changes = 0;
+  c.on.change += [&] { ++changes; };
+  model.UserUndo(c);  // no edit yet
+  EXPECT_EQ(c.text(), "abc");
+  EXPECT_EQ(changes, 0);
+  model.UserSelect(c, 3, 0);
+  model.UserKeyPress(c, U'd');
+  model.UserUndo(c);
+  EXPECT_EQ(c.text(), "abc");
+  EXPECT_EQ(c.selStart(), 3);
+  model.UserUndo(c);  // the undo undone
+  EXPECT_EQ(c.text(), "abcd");
+  EXPECT_EQ(changes, 3);
+  // Once the program has written the field, there is nothing of the user's to take back.
+  c.SetText("xyz");
+  model.UserUndo(c);
+  EXPECT_EQ(c.text(), "xyz");
+}
+
+TEST_F(FormModelTest, EditingKeysLeaveOtherControlsAlone) {
+  Control& button = win["Button"];
+  model.UserPaste(button, "x");
+  model.UserBackspace(button);
+  EXPECT_EQ(model.UserCut(button), "");
+  EXPECT_EQ(button.text(), "");
+  Control& off = win["Short"];
+  off.SetEnabled(false);
+  model.UserPaste(off, "12");
+  EXPECT_EQ(off.text(), "");
+}
+
+}  // namespace
+}  // namespace kestrane

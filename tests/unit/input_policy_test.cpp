@@ -87,6 +87,12 @@ KeyAction Down(int code, int shift = 0) {
 KeyAction Tab(bool backward) {
   return {KeyRoute::Tab, 0, 0, 0, backward};
 }
+KeyAction Edit(EditAction edit) {
+  KeyAction a;
+  a.route = KeyRoute::Edit;
+  a.edit = edit;
+  return a;
+}
 
 void ExpectAction(const KeyAction& got, const KeyAction& want) {
   EXPECT_EQ(got.route, want.route);
@@ -94,6 +100,9 @@ void ExpectAction(const KeyAction& got, const KeyAction& want) {
   EXPECT_EQ(got.shift, want.shift);
   EXPECT_EQ(got.character, want.character);
   EXPECT_EQ(got.backward, want.backward);
+  if (want.route == KeyRoute::Edit) {
+    EXPECT_EQ(got.edit, want.edit);
+  }
 }
 
 TEST(InputPolicy, KeysOnEachKindOfControl) {
@@ -108,9 +117,20 @@ TEST(InputPolicy, KeysOnEachKindOfControl) {
   const Row rows[] = {
       {"Text", "a letter", Char(U'a'), Press(U'a')},
       {"Text", "beyond 16 bits", Char(U'\U0001D70B'), Press(U'\U0001D70B')},
-      {"Text", "Backspace", Char(8), System()},
-      {"Text", "Delete", Named(KeyName::Other), System()},
-      {"Text", "Ctrl+V", Ctrl(Char(U'v')), System()},
+      {"Text", "a control code alone", Char(8), System()},
+      {"Text", "Backspace", Named(KeyName::Backspace, 8), Edit(EditAction::Backspace)},
+      {"Text", "Ctrl+Backspace", Ctrl(Named(KeyName::Backspace, 127)), System()},
+      {"Text", "Delete", Named(KeyName::Delete, 127), Edit(EditAction::Delete)},
+      {"Text", "Shift+Delete cuts", Shift(Named(KeyName::Delete)), Edit(EditAction::Cut)},
+      {"Text", "Shift+Insert pastes", Shift(Named(KeyName::Insert)), Edit(EditAction::Paste)},
+      {"Text", "Insert", Named(KeyName::Insert), System()},
+      {"Text", "Ctrl+V", Ctrl(Char(U'v')), Edit(EditAction::Paste)},
+      {"Text", "Ctrl+V as its code", Ctrl(Char(0x16)), Edit(EditAction::Paste)},
+      {"Text", "Ctrl+X", Ctrl(Char(U'X')), Edit(EditAction::Cut)},
+      {"Text", "Ctrl+Z", Ctrl(Char(0x1A)), Edit(EditAction::Undo)},
+      {"Text", "Ctrl+C copies", Ctrl(Char(U'c')), System()},
+      {"Text", "Ctrl+A selects", Ctrl(Char(1)), System()},
+      {"Text", "Ctrl+Alt+V", Alt(Ctrl(Char(U'v'))), System()},
       {"Text", "Up steps", Named(KeyName::Up), Down(kKeyUp)},
       {"Text", "Shift+Down", Shift(Named(KeyName::Down)), Down(kKeyDown, 1)},
       {"Text", "Left moves the caret", Named(KeyName::Left), System()},
@@ -122,6 +142,9 @@ TEST(InputPolicy, KeysOnEachKindOfControl) {
       {"Text", "F1", Shift(Named(KeyName::F1)), Down(kKeyF1, 1)},
       {"Lines", "a letter on lines to read", Char(U'x'), System()},
       {"Lines", "Up on lines to read", Named(KeyName::Up), System()},
+      {"Lines", "Backspace on lines to read", Named(KeyName::Backspace, 8), System()},
+      {"Combo", "Ctrl+V", Ctrl(Char(U'v')), Edit(EditAction::Paste)},
+      {"List", "Backspace", Named(KeyName::Backspace, 8), System()},
       {"Combo", "Down", Named(KeyName::Down), Down(kKeyDown)},
       {"Combo", "Alt+Down opens", Alt(Named(KeyName::Down)), System()},
       {"List", "Down", Named(KeyName::Down), Down(kKeyDown)},
@@ -177,6 +200,36 @@ TEST(InputPolicy, ActionsRunTheModelsEvents) {
   EXPECT_TRUE(ApplyKey(model, text, KeyOnControl(text, Named(KeyName::Tab, U'\t'))));
   EXPECT_NE(model.focus(), &text);
   EXPECT_FALSE(ApplyKey(model, win, KeyOnForm(Named(KeyName::Up))));
+}
+
+// A clipboard of the test's own.
+class NoteClipboard final : public Clipboard {
+ public:
+  std::string Text() override { return text; }
+  void SetText(std::string_view t) override { text = t; }
+  std::string text;
+};
+
+TEST(InputPolicy, CutAndPasteGoThroughTheClipboard) {
+  FormModel model(kForms);
+  Form& win = model["Win"];
+  win.Show();
+  Control& text = win["Text"];
+  Control& other = win["Text2"];
+  NoteClipboard clipboard;
+  text.SetText("480 V");
+  model.UserSelect(text, 0, 3);
+  EXPECT_TRUE(ApplyKey(model, text, KeyOnControl(text, Ctrl(Char(U'x'))), &clipboard));
+  EXPECT_EQ(text.text(), " V");
+  EXPECT_EQ(clipboard.text, "480");
+  EXPECT_TRUE(ApplyKey(model, other, KeyOnControl(other, Ctrl(Char(0x16))), &clipboard));
+  EXPECT_EQ(other.text(), "480");
+  EXPECT_TRUE(ApplyKey(model, text, KeyOnControl(text, Ctrl(Char(U'z'))), &clipboard));
+  EXPECT_EQ(text.text(), "480 V");
+  // Without a clipboard a cut removes nothing, so that nothing is lost.
+  model.UserSelect(text, 0, 3);
+  ApplyKey(model, text, KeyOnControl(text, Ctrl(Char(U'x'))));
+  EXPECT_EQ(text.text(), "480 V");
 }
 
 TEST(InputPolicy, ClicksByMouse) {
