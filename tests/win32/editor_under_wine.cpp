@@ -141,6 +141,14 @@ void PortAgainstNotepad(const win32::TitledWindow& calculator) {
   Check(!editor.Send("{NOPE}"), "an unknown key name is refused");
   Check(!editor.Send("ab{"), "an unclosed brace is refused");
   CheckText(win32::EditorDocument(kNewDocument), "", "refused strings typed nothing");
+  // Another window comes to the front (here by a second port): the keys meant for Notepad are
+  // not typed into it.
+  win32::Win32Editor other;
+  Check(other.Activate(kCalculatorCaption) && calculator.IsForeground(),
+        "another window comes to the front");
+  Check(!editor.Send("x"), "keys are not sent to a window that was not activated");
+  Check(editor.Activate(kNewDocument), "Notepad is activated again");
+  CheckText(win32::EditorDocument(kNewDocument), "", "nothing was typed anywhere");
 
   kestrane::keys::Document reference;
   begin = std::chrono::steady_clock::now();

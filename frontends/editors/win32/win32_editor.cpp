@@ -277,7 +277,9 @@ bool Win32Editor::Activate(std::string_view title) {
   const std::optional<std::wstring> wide = Wide(title);
   if (!wide) return false;
   HWND window = FindTitledWindow(*wide);
-  return window != nullptr && BringToFront(window);
+  if (window == nullptr || !BringToFront(window)) return false;
+  activated_ = window;
+  return true;
 }
 
 bool Win32Editor::Send(std::string_view keys) {
@@ -287,6 +289,7 @@ bool Win32Editor::Send(std::string_view keys) {
   if (window == nullptr || window == GetDesktopWindow() || window == GetShellWindow()) {
     return false;  // no window to take the keys
   }
+  if (window != static_cast<HWND>(activated_)) return false;  // not the window activated
   HWND edit = EditControlOf(window);
 
   // The text and caret that the keys will make, from those the control has now.

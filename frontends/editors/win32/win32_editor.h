@@ -24,7 +24,9 @@ class Win32Editor final : public Editor {
   // The visible top-level window titled exactly `title`, else one whose title begins with it,
   // becomes the foreground window; true once it is. A window not shown yet is not found.
   bool Activate(std::string_view title) override;
-  // Types the keys into the foreground window. When it holds an edit control, returns once the
+  // Types the keys into the foreground window, which must be the window activated last (keys
+  // meant for the editor never go to a window that came to the front since, such as the
+  // calculator itself when the editor was closed). When it holds an edit control, returns once the
   // control's text and caret are what the keys make of the text and caret it had (as
   // keys::Document edits them); false when that does not happen within a few seconds, when the
   // string is malformed (nothing is typed then) or when the input cannot be injected. Keys whose
@@ -39,6 +41,7 @@ class Win32Editor final : public Editor {
 
  private:
   std::vector<void*> processes_;  // process handles of the started programs
+  void* activated_ = nullptr;     // the window activated last
 };
 
 }  // namespace kestrane::win32
