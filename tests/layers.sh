@@ -14,6 +14,7 @@ declare -A allowed=(
   [window]="engine platform config report window"
   [frontends/qt]="engine platform config report window frontends/qt"
   [frontends/script]="engine platform config report window frontends/script"
+  [frontends/win32]="engine platform config report window frontends/win32 frontends/editors/win32"
   [frontends/editors/x11]="engine platform report frontends/editors/x11"
   [frontends/editors/win32]="engine platform report frontends/editors/win32"
 )

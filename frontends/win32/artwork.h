@@ -1,0 +1,16 @@
+// The pictures of the design, drawn with GDI: the three-phase and the single-phase feeder of the
+// window that picks the system. 160 x 120 pixels in the colours of the classic palette.
+#pragma once
+
+#include <string_view>
+
+#include "frontends/win32/win32_common.h"
+
+namespace kestrane::win32 {
+
+// Whether the control of that form shows a picture.
+bool HasPicture(std::string_view form, std::string_view control);
+// Draws it at the top left of `dc`.
+void DrawPicture(HDC dc, std::string_view form, std::string_view control);
+
+}  // namespace kestrane::win32

@@ -1,0 +1,304 @@
+#include "frontends/win32/controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "platform/presentation.h"
+
+namespace kestrane::win32 {
+namespace {
+
+// How many entries a dropped list shows before it scrolls.
+constexpr int kVisibleEntries = 12;
+
+struct WindowKind {
+  const wchar_t* className;
+  DWORD style;
+  DWORD exStyle;
+};
+
+WindowKind KindOf(const ControlDesign& design) {
+  switch (design.kind) {
+    case ControlKind::TextBox:
+      if (design.multiLine) {
+        return {L"EDIT",
+                static_cast<DWORD>(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP |
+                                   (design.readOnly ? ES_READONLY : 0)),
+                WS_EX_CLIENTEDGE};
+      }
+      return {L"EDIT",
+              static_cast<DWORD>(ES_AUTOHSCROLL | WS_TABSTOP |
+                                 (design.alignRight ? ES_RIGHT : ES_LEFT) |
+                                 (design.readOnly ? ES_READONLY : 0)),
+              WS_EX_CLIENTEDGE};
+    case ControlKind::Label:
+      // A caption longer than its label runs on below; "&" is a character of the text.
+      return {L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0};
+    case ControlKind::Picture:
+    case ControlKind::Panel:
+      return {L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0};
+    case ControlKind::StatusPanel:
+      return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY | SS_SUNKEN | SS_CENTERIMAGE,
+              0};
+    case ControlKind::Line:
+      return {L"STATIC", SS_LEFT, 0};
+    case ControlKind::Frame:
+      return {L"BUTTON", BS_GROUPBOX, 0};
+    case ControlKind::OptionButton:
+      return {L"BUTTON", BS_RADIOBUTTON | WS_TABSTOP, 0};
+    case ControlKind::CheckBox:
+      return {L"BUTTON", BS_CHECKBOX | WS_TABSTOP, 0};
+    case ControlKind::PushButton:
+      return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case ControlKind::ComboBox:
+      return {L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0};
+    case ControlKind::DropDownList:
+      return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
+    case ControlKind::SpinButton:
+      return {UPDOWN_CLASSW, 0, 0};
+    case ControlKind::Timer:
+    case ControlKind::Menu:
+      break;
+  }
+  return {nullptr, 0, 0};
+}
+
+bool IsList(ControlKind kind) {
+  return kind == ControlKind::ComboBox || kind == ControlKind::DropDownList;
+}
+
+// The place of the control in the form's client area, in pixels: its twips within its
+// container, the container's place added. The status line lies along the bottom edge.
+RECT PlaceOf(const BoundControl& b, SIZE client) {
+  const Control& c = *b.control;
+  if (DockedToBottom(c)) {
+    const int height = std::max(1, TwipsToPixels(c.height()));
+    return RECT{0, client.cy - height, client.cx, client.cy};
+  }
+  int left = TwipsToPixels(c.left());
+  int top = TwipsToPixels(c.top());
+  for (const BoundControl* outer = b.container; outer != nullptr; outer = outer->container) {
+    left += TwipsToPixels(outer->control->left());
+    top += TwipsToPixels(outer->control->top());
+  }
+  const int width = c.width() > 0 ? std::max(1, TwipsToPixels(c.width())) : 0;
+  const int height = c.height() > 0 ? std::max(1, TwipsToPixels(c.height())) : 0;
+  return RECT{left, top, left + width, top + height};
+}
+
+void SetTextIfDifferent(HWND hwnd, const std::wstring& text) {
+  if (WindowText(hwnd) != text) SetWindowTextW(hwnd, text.c_str());
+}
+
+void SyncGeometry(BoundControl& b, SIZE client) {
+  RECT rect = PlaceOf(b, client);
+  const ControlKind kind = b.control->kind();
+  if (IsList(kind)) {
+    // The field keeps the design's height; the window's height includes the dropped list.
+    const int field = rect.bottom - rect.top;
+    const int entry = std::max(8, static_cast<int>(SendMessageW(b.hwnd, CB_GETITEMHEIGHT, 0, 0)));
+    if (field > 8 &&
+        SendMessageW(b.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) != field - 6) {
+      SendMessageW(b.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field - 6);
+    }
+    rect.bottom += entry * kVisibleEntries + 2;
+  }
+  if (EqualRect(&rect, &b.placed)) return;
+  b.placed = rect;
+  SetWindowPos(b.hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SyncList(BoundControl& b) {
+  const Control& c = *b.control;
+  if (b.items != c.items()) {
+    SendMessageW(b.hwnd, CB_RESETCONTENT, 0, 0);
+    for (const std::string& item : c.items()) {
+      const std::wstring entry = ToWide(item);
+      SendMessageW(b.hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    }
+    b.items = c.items();
+  }
+  if (SendMessageW(b.hwnd, CB_GETCURSEL, 0, 0) != c.listIndex()) {
+    SendMessageW(b.hwnd, CB_SETCURSEL, static_cast<WPARAM>(c.listIndex()), 0);
+  }
+  if (b.edit != nullptr) SetTextIfDifferent(b.edit, ToWide(c.text()));
+}
+
+// The model's selection on an EDIT, unless the EDIT shows that very range already (its anchor
+// may then be at either end, as the user made it).
+void SyncSelection(BoundControl& b) {
+  const Control& c = *b.control;
+  const std::wstring text = WithoutCr(WindowText(b.edit));
+  if (c.design().multiLine) return;  // lines to read: the user's own selection stands
+  const int start = ToUnitIndex(text, c.selStart());
+  const int end = ToUnitIndex(text, c.selStart() + c.selLength());
+  DWORD shownStart = 0, shownEnd = 0;
+  if (b.control->kind() == ControlKind::ComboBox) {
+    const auto range = static_cast<DWORD>(SendMessageW(b.hwnd, CB_GETEDITSEL, 0, 0));
+    shownStart = LOWORD(range);
+    shownEnd = HIWORD(range);
+  } else {
+    SendMessageW(b.edit, EM_GETSEL, reinterpret_cast<WPARAM>(&shownStart),
+                 reinterpret_cast<LPARAM>(&shownEnd));
+  }
+  if (static_cast<int>(shownStart) == start && static_cast<int>(shownEnd) == end) return;
+  if (b.control->kind() == ControlKind::ComboBox) {
+    SendMessageW(b.hwnd, CB_SETEDITSEL, 0, MAKELPARAM(start, end));
+  } else {
+    SendMessageW(b.edit, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+  }
+}
+
+// The background of a control that has none of its own: that of its nearest container that
+// has one, else the button face of the window.
+COLORREF BackgroundOf(const BoundControl& b) {
+  for (const BoundControl* at = &b; at != nullptr; at = at->container) {
+    const Color back = at->control->design().backColor;
+    if (back != colors::kButtonFace) return ToColorRef(back);
+  }
+  return GetSysColor(COLOR_BTNFACE);
+}
+
+}  // namespace
+
+std::wstring WindowText(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+  return text;
+}
+
+bool ShownWithContainers(const BoundControl& b) {
+  for (const BoundControl* at = &b; at != nullptr; at = at->container) {
+    if (!at->control->visible()) return false;
+  }
+  return true;
+}
+
+bool EnabledWithContainers(const BoundControl& b) {
+  for (const BoundControl* at = &b; at != nullptr; at = at->container) {
+    if (!at->control->enabled()) return false;
+  }
+  return true;
+}
+
+void CreateControlWindow(BoundControl& b, HWND form) {
+  const ControlDesign& design = b.control->design();
+  const WindowKind kind = KindOf(design);
+  if (kind.className == nullptr) return;
+  b.hwnd = CreateWindowExW(kind.exStyle, kind.className, L"",
+                           kind.style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, form,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(kControlIdBase + b.index)),
+                           GetModuleHandleW(nullptr), nullptr);
+  if (b.hwnd == nullptr) return;
+  SendMessageW(b.hwnd, WM_SETFONT,
+               reinterpret_cast<WPARAM>(DesignFont(design.fontSize, design.bold)), FALSE);
+  b.edit = nullptr;
+  if (design.kind == ControlKind::TextBox) {
+    b.edit = b.hwnd;
+    // The model keeps the longest text; pastes are cut to it by the model, not the control.
+    SendMessageW(b.hwnd, EM_SETLIMITTEXT, 0, 0);
+  } else if (design.kind == ControlKind::ComboBox) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(b.hwnd, &info)) b.edit = info.hwndItem;
+  } else if (design.kind == ControlKind::SpinButton) {
+    // The arrows report steps (UDN_DELTAPOS), which the binding refuses: the position stays in
+    // the middle of the range, and both arrows always step.
+    SendMessageW(b.hwnd, UDM_SETRANGE32, 0, 100);
+    SendMessageW(b.hwnd, UDM_SETPOS32, 0, 50);
+  }
+  b.placed = RECT{};
+  b.items.clear();
+  b.painted = false;
+}
+
+void ForgetControlWindow(BoundControl& b) {
+  b.hwnd = nullptr;
+  b.edit = nullptr;
+  b.items.clear();
+  b.placed = RECT{};
+  b.painted = false;
+}
+
+void SyncControlWindow(BoundControl& b, SIZE client) {
+  if (b.hwnd == nullptr) return;
+  const Control& c = *b.control;
+  SyncGeometry(b, client);
+
+  switch (c.kind()) {
+    case ControlKind::TextBox: {
+      std::wstring text = ToWide(c.text());
+      if (c.design().multiLine) text = WithCrLf(text);
+      SetTextIfDifferent(b.hwnd, text);
+      break;
+    }
+    case ControlKind::Label:
+    case ControlKind::StatusPanel:
+    case ControlKind::Frame:
+    case ControlKind::OptionButton:
+    case ControlKind::CheckBox:
+    case ControlKind::PushButton:
+      SetTextIfDifferent(b.hwnd, ToWide(c.caption()));
+      break;
+    case ControlKind::ComboBox:
+    case ControlKind::DropDownList:
+      SyncList(b);
+      break;
+    default:
+      break;
+  }
+  if (c.kind() == ControlKind::OptionButton || c.kind() == ControlKind::CheckBox) {
+    const WPARAM check = c.value() ? BST_CHECKED : BST_UNCHECKED;
+    if (static_cast<WPARAM>(SendMessageW(b.hwnd, BM_GETCHECK, 0, 0)) != check) {
+      SendMessageW(b.hwnd, BM_SETCHECK, check, 0);
+    }
+  }
+  if (b.edit != nullptr) SyncSelection(b);
+
+  const bool enabled = EnabledWithContainers(b);
+  if ((IsWindowEnabled(b.hwnd) != FALSE) != enabled) EnableWindow(b.hwnd, enabled);
+  const bool shown = ShownWithContainers(b);
+  const bool visible = (GetWindowLongPtrW(b.hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+  if (visible != shown) ShowWindow(b.hwnd, shown ? SW_SHOWNA : SW_HIDE);
+
+  if (!b.painted || b.color != c.color() || b.highlight != c.highlight()) {
+    b.color = c.color();
+    b.highlight = c.highlight();
+    if (b.painted) InvalidateRect(b.hwnd, nullptr, TRUE);
+    b.painted = true;
+  }
+}
+
+HBRUSH ControlColors(const BoundControl& b, HDC dc) {
+  const Control& c = *b.control;
+  const ControlDesign& design = c.design();
+  COLORREF back = BackgroundOf(b);
+  switch (c.kind()) {
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox:
+    case ControlKind::DropDownList:
+      // Button face is the design's default colour: fields then keep the system's field colour.
+      back = design.backColor != colors::kButtonFace ? ToColorRef(design.backColor)
+                                                     : GetSysColor(COLOR_WINDOW);
+      break;
+    case ControlKind::Line:
+      back = ToColorRef(c.color());
+      break;
+    case ControlKind::OptionButton:
+    case ControlKind::CheckBox:
+      // The focus highlight: the option stands out against its group.
+      if (c.highlight()) back = GetSysColor(COLOR_3DHILIGHT);
+      break;
+    default:
+      break;
+  }
+  SetTextColor(dc, IsWindowEnabled(b.hwnd) ? ToColorRef(c.color()) : GetSysColor(COLOR_GRAYTEXT));
+  SetBkColor(dc, back);
+  return BrushOf(back);
+}
+
+}  // namespace kestrane::win32

@@ -1,0 +1,122 @@
+#include "frontends/win32/input_prompt.h"
+
+#include <vector>
+
+namespace kestrane::win32 {
+namespace {
+
+constexpr int kMessageId = 100;
+constexpr int kAnswerId = 101;
+
+// Class atoms of the predefined controls in a dialog template.
+constexpr WORD kButtonAtom = 0x0080;
+constexpr WORD kEditAtom = 0x0081;
+constexpr WORD kStaticAtom = 0x0082;
+
+// A dialog template built in memory: the header, then each item aligned to a DWORD.
+class Template {
+ public:
+  Template(DWORD style, short width, short height, int items) {
+    Dword(style);
+    Dword(0);  // extended style
+    Word(static_cast<WORD>(items));
+    Short(0), Short(0), Short(width), Short(height);
+    Word(0);    // no menu
+    Word(0);    // the standard dialog class
+    Text(L"");  // the title comes with WM_INITDIALOG
+    Word(8);    // DS_SETFONT: point size and face
+    Text(L"MS Shell Dlg");
+  }
+
+  void Item(DWORD style, short x, short y, short width, short height, int id, WORD atom) {
+    while (words_.size() % 2 != 0) Word(0);
+    Dword(style | WS_CHILD | WS_VISIBLE);
+    Dword(0);
+    Short(x), Short(y), Short(width), Short(height);
+    Word(static_cast<WORD>(id));
+    Word(0xFFFF);
+    Word(atom);
+    Text(L"");
+    Word(0);  // no creation data
+  }
+
+  const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
+
+ private:
+  void Word(WORD w) { words_.push_back(w); }
+  void Short(short s) { words_.push_back(static_cast<WORD>(s)); }
+  void Dword(DWORD d) {
+    Word(LOWORD(d));
+    Word(HIWORD(d));
+  }
+  void Text(const wchar_t* text) {
+    for (; *text != L'\0'; ++text) Word(static_cast<WORD>(*text));
+    Word(0);
+  }
+
+  std::vector<WORD> words_;
+};
+
+struct Prompt {
+  const std::wstring& title;
+  const std::wstring& message;
+  const std::wstring& answer;
+  std::wstring typed;
+};
+
+INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      auto* prompt = reinterpret_cast<Prompt*>(lParam);
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      SetWindowTextW(dialog, prompt->title.c_str());
+      SetDlgItemTextW(dialog, kMessageId, WithCrLf(prompt->message).c_str());
+      SetDlgItemTextW(dialog, kAnswerId, prompt->answer.c_str());
+      HWND field = GetDlgItem(dialog, kAnswerId);
+      SendMessageW(field, EM_SETSEL, 0, -1);
+      SetFocus(field);
+      return FALSE;  // the focus is set
+    }
+    case WM_COMMAND: {
+      auto* prompt = reinterpret_cast<Prompt*>(GetWindowLongPtrW(dialog, DWLP_USER));
+      if (LOWORD(wParam) == IDOK) {
+        HWND field = GetDlgItem(dialog, kAnswerId);
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(
+            GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
+        prompt->typed = std::move(text);
+        EndDialog(dialog, IDOK);
+        return TRUE;
+      }
+      if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+std::optional<std::wstring> RunInputPrompt(HWND owner, const std::wstring& title,
+                                           const std::wstring& message,
+                                           const std::wstring& answer) {
+  // Dialog units: the message on the left with OK and Cancel beside it, the field below.
+  Template dialog(DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 250,
+                  84, 4);
+  dialog.Item(SS_LEFT | SS_NOPREFIX, 7, 7, 178, 48, kMessageId, kStaticAtom);
+  dialog.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 193, 7, 50, 14, IDOK, kButtonAtom);
+  dialog.Item(BS_PUSHBUTTON | WS_TABSTOP, 193, 25, 50, 14, IDCANCEL, kButtonAtom);
+  dialog.Item(ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 62, 236, 13, kAnswerId,
+              kEditAtom);
+  Prompt prompt{title, message, answer, {}};
+  const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), owner,
+                                                 PromptProc, reinterpret_cast<LPARAM>(&prompt));
+  if (result != IDOK) return std::nullopt;
+  return prompt.typed;
+}
+
+}  // namespace kestrane::win32

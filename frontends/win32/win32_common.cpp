@@ -1,0 +1,171 @@
+#include "frontends/win32/win32_common.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace kestrane::win32 {
+
+std::wstring ToWide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  if (length > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+  return wide;
+}
+
+std::string ToUtf8(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(std::max(length, 0)), '\0');
+  if (length > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+  }
+  return utf8;
+}
+
+std::wstring WithCrLf(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) out += L'\r';
+    out += text[i];
+  }
+  return out;
+}
+
+std::wstring WithoutCr(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (wchar_t c : text) {
+    if (c != L'\r') out += c;
+  }
+  return out;
+}
+
+namespace {
+bool IsLowSurrogate(wchar_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+bool IsHighSurrogate(wchar_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+}  // namespace
+
+int ToModelIndex(std::wstring_view text, int unitIndex) {
+  unitIndex = std::clamp(unitIndex, 0, static_cast<int>(text.size()));
+  int count = 0;
+  for (int i = 0; i < unitIndex; ++i) {
+    if (!IsLowSurrogate(text[static_cast<std::size_t>(i)])) ++count;
+  }
+  return count;
+}
+
+int ToUnitIndex(std::wstring_view text, int modelIndex) {
+  const int size = static_cast<int>(text.size());
+  int i = 0;
+  for (int seen = 0; i < size && seen < modelIndex; ++i) {
+    if (IsHighSurrogate(text[static_cast<std::size_t>(i)]) && i + 1 < size) ++i;
+    ++seen;
+  }
+  return i;
+}
+
+int ScreenDpi() {
+  static const int dpi = [] {
+    // GetDpiForSystem where the system has it (Windows 10 1607 and later); the device context's
+    // logical DPI otherwise.
+    using GetDpiForSystemFn = UINT(WINAPI*)();
+    if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+      auto proc = reinterpret_cast<GetDpiForSystemFn>(
+          reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForSystem")));
+      if (proc != nullptr) {
+        const UINT value = proc();
+        if (value > 0) return static_cast<int>(value);
+      }
+    }
+    HDC screen = GetDC(nullptr);
+    const int value = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    return value > 0 ? value : 96;
+  }();
+  return dpi;
+}
+
+int TwipsToPixels(double twips) {
+  return static_cast<int>(std::lround(twips * ScreenDpi() / 1440.0));
+}
+
+double PixelsToTwips(double pixels) {
+  return pixels * 1440.0 / ScreenDpi();
+}
+
+COLORREF ToColorRef(Color color) {
+  // Blue-green-red values are COLORREFs already; system colours are GetSysColor indexes.
+  if ((color & 0x80000000u) == 0) return static_cast<COLORREF>(color & 0xFFFFFFu);
+  return GetSysColor(static_cast<int>(color & 0xFFu));
+}
+
+HBRUSH BrushOf(COLORREF color) {
+  static std::map<COLORREF, HBRUSH> brushes;
+  const auto it = brushes.find(color);
+  if (it != brushes.end()) return it->second;
+  HBRUSH brush = CreateSolidBrush(color);
+  brushes.emplace(color, brush);
+  return brush;
+}
+
+namespace {
+
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+const std::wstring& DesignFace() {
+  static const std::wstring face = [] {
+    bool found = false;
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(wanted.lfFaceName, L"MS Sans Serif");
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    if (found) return std::wstring(L"MS Sans Serif");
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) &&
+        metrics.lfMessageFont.lfFaceName[0] != L'\0') {
+      return std::wstring(metrics.lfMessageFont.lfFaceName);
+    }
+    return std::wstring(L"MS Shell Dlg");
+  }();
+  return face;
+}
+
+}  // namespace
+
+HFONT DesignFont(float pointSize, bool bold) {
+  static std::map<std::pair<int, bool>, HFONT> fonts;
+  const int quarterPoints = static_cast<int>(std::lround(pointSize * 4));
+  const auto key = std::make_pair(quarterPoints, bold);
+  const auto it = fonts.find(key);
+  if (it != fonts.end()) return it->second;
+  LOGFONTW font{};
+  font.lfHeight = -static_cast<LONG>(std::lround(pointSize * ScreenDpi() / 72.0));
+  font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  font.lfCharSet = DEFAULT_CHARSET;
+  font.lfQuality = DEFAULT_QUALITY;
+  const std::wstring& face = DesignFace();
+  wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  HFONT handle = CreateFontIndirectW(&font);
+  fonts.emplace(key, handle);
+  return handle;
+}
+
+}  // namespace kestrane::win32

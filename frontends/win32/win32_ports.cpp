@@ -1,0 +1,237 @@
+#include "frontends/win32/win32_ports.h"
+
+#include "frontends/win32/input_prompt.h"
+#include "frontends/win32/win32_common.h"
+// After windows.h (win32_common.h).
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <vector>
+
+namespace kestrane::win32 {
+namespace {
+
+// A box without a title of its own carries the program's name.
+std::wstring TitleOrProgramName(std::string_view title) {
+  return title.empty() ? std::wstring(L"Kestrane") : ToWide(title);
+}
+
+// The box stands over the active window of the program; without one, over its main window.
+HWND Owner() {
+  if (HWND active = GetActiveWindow()) return active;
+  return nullptr;
+}
+
+// While a box is open the program's other windows take no input, as under a modal form: the
+// box disables its owner itself, this the other top-level windows of the thread.
+class OtherWindowsDisabled {
+ public:
+  explicit OtherWindowsDisabled(HWND owner) : owner_(owner) {
+    EnumThreadWindows(GetCurrentThreadId(), Disable, reinterpret_cast<LPARAM>(this));
+  }
+  ~OtherWindowsDisabled() {
+    for (HWND window : disabled_) {
+      if (IsWindow(window)) EnableWindow(window, TRUE);
+    }
+  }
+  OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+  OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+
+ private:
+  static BOOL CALLBACK Disable(HWND window, LPARAM data) {
+    auto* self = reinterpret_cast<OtherWindowsDisabled*>(data);
+    if (window != self->owner_ && IsWindowVisible(window) && IsWindowEnabled(window) &&
+        GetParent(window) == nullptr) {
+      EnableWindow(window, FALSE);
+      self->disabled_.push_back(window);
+    }
+    return TRUE;
+  }
+
+  HWND owner_;
+  std::vector<HWND> disabled_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Dialogs
+
+void Win32Dialogs::PrepareModal() {
+  if (beforeModal_) beforeModal_();
+}
+
+void Win32Dialogs::MessageBox(std::string_view text, int style, std::string_view title) {
+  PrepareModal();
+  // The icon numbers of the port are those of the system's message box.
+  const UINT icon = static_cast<UINT>(style) & 0x70u;
+  HWND owner = Owner();
+  const OtherWindowsDisabled others(owner);
+  MessageBoxW(owner, WithCrLf(ToWide(text)).c_str(), TitleOrProgramName(title).c_str(),
+              MB_OK | icon | MB_SETFOREGROUND);
+}
+
+std::string Win32Dialogs::InputBox(std::string_view message, std::string_view title,
+                                   std::string_view defaultAnswer) {
+  PrepareModal();
+  HWND owner = Owner();
+  const OtherWindowsDisabled others(owner);
+  const std::optional<std::wstring> answer =
+      RunInputPrompt(owner, TitleOrProgramName(title), ToWide(message), ToWide(defaultAnswer));
+  return answer ? ToUtf8(*answer) : std::string();
+}
+
+void Win32Dialogs::Beep() {
+  MessageBeep(MB_OK);
+}
+
+std::optional<std::string> Win32Dialogs::SaveFileName(std::string_view title,
+                                                      std::string_view suggestedName) {
+  PrepareModal();
+  std::vector<wchar_t> file(MAX_PATH * 4, L'\0');
+  const std::wstring suggested = ToWide(suggestedName);
+  wcsncpy(file.data(), suggested.c_str(), file.size() - 1);
+  const std::wstring caption = TitleOrProgramName(title);
+  static const wchar_t kFilter[] = L"Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0";
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = Owner();
+  const OtherWindowsDisabled others(dialog.hwndOwner);
+  dialog.lpstrFilter = kFilter;
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = caption.c_str();
+  dialog.lpstrDefExt = L"txt";
+  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+  if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+  return ToUtf8(file.data());
+}
+
+// ---------------------------------------------------------------------------------------------
+// System
+
+std::string Win32System::ShortDate() {
+  wchar_t date[128] = {};
+  if (GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 128) == 0) {
+    return {};
+  }
+  return ToUtf8(date);
+}
+
+ScreenSize Win32System::Screen() {
+  return ScreenSize{PixelsToTwips(GetSystemMetrics(SM_CXSCREEN)),
+                    PixelsToTwips(GetSystemMetrics(SM_CYSCREEN))};
+}
+
+std::string Win32System::ProgramDir() {
+  std::vector<wchar_t> path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return ".";
+    if (length < path.size()) {
+      std::wstring file(path.data(), length);
+      const std::size_t slash = file.find_last_of(L"\\/");
+      return ToUtf8(slash == std::wstring::npos ? std::wstring(L".") : file.substr(0, slash));
+    }
+    path.resize(path.size() * 2);  // a long path: try again with room for it
+  }
+}
+
+std::string Win32System::UserConfigDir() {
+  // %APPDATA%\Kestrane; the shell's roaming application data folder when the variable is unset.
+  std::wstring base;
+  const DWORD length = GetEnvironmentVariableW(L"APPDATA", nullptr, 0);
+  if (length > 1) {
+    base.resize(length);
+    base.resize(GetEnvironmentVariableW(L"APPDATA", base.data(), length));
+  }
+  if (base.empty()) {
+    wchar_t folder[MAX_PATH] = {};
+    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) {
+      base = folder;
+    }
+  }
+  if (!base.empty() && (base.back() == L'\\' || base.back() == L'/')) base.pop_back();
+  return ToUtf8(base + L"\\Kestrane");
+}
+
+void Win32System::SetClipboard(std::string_view text) {
+  Win32Clipboard().SetText(text);
+}
+
+std::string Win32Clipboard::Text() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* data = static_cast<const wchar_t*>(GlobalLock(memory))) {
+      // A text of the clipboard ends at its first null, within the memory it was given.
+      const std::size_t most = GlobalSize(memory) / sizeof(wchar_t);
+      std::size_t length = 0;
+      while (length < most && data[length] != L'\0') ++length;
+      text = ToUtf8(std::wstring(data, length));
+      GlobalUnlock(memory);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void Win32Clipboard::SetText(std::string_view text) {
+  const std::wstring wide = WithCrLf(ToWide(text));
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+    if (void* data = GlobalLock(memory)) {
+      std::memcpy(data, wide.c_str(), bytes);
+      GlobalUnlock(memory);
+      if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
+    } else {
+      GlobalFree(memory);
+    }
+  }
+  CloseClipboard();
+}
+
+namespace {
+
+// The full path of a folder or file, in lower case, with a final backslash for a folder.
+std::wstring Normalized(const std::wstring& path, bool folder) {
+  std::vector<wchar_t> full(32768);
+  const DWORD length =
+      GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  std::wstring result =
+      length > 0 && length < full.size() ? std::wstring(full.data(), length) : path;
+  for (wchar_t& c : result) {
+    if (c == L'/') c = L'\\';
+  }
+  CharLowerBuffW(result.data(), static_cast<DWORD>(result.size()));
+  if (folder && (result.empty() || result.back() != L'\\')) result += L'\\';
+  return result;
+}
+
+}  // namespace
+
+bool UnderProgramFiles(const std::string& path) {
+  const std::wstring target = Normalized(ToWide(path), true);
+  for (int folder : {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86}) {
+    wchar_t base[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, base))) continue;
+    const std::wstring prefix = Normalized(base, true);
+    if (prefix.size() > 1 && target.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
+bool Win32Files::WriteReplacing(const std::string& path, std::string_view bytes) {
+  if (UnderProgramFiles(path)) return false;
+  return disk_.WriteReplacing(path, bytes);
+}
+
+bool Win32Files::DirWritable(const std::string& dir) {
+  return !UnderProgramFiles(dir) && disk_.DirWritable(dir);
+}
+
+}  // namespace kestrane::win32
