@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -137,6 +138,12 @@ const std::wstring& DesignFace() {
     EnumFontFamiliesExW(screen, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
     ReleaseDC(nullptr, screen);
     if (found) return std::wstring(L"MS Sans Serif");
+    // Its TrueType successor, which Windows has where the bitmap face is gone.
+    wcscpy(wanted.lfFaceName, L"Microsoft Sans Serif");
+    screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    if (found) return std::wstring(L"Microsoft Sans Serif");
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) &&
@@ -146,6 +153,40 @@ const std::wstring& DesignFace() {
     return std::wstring(L"MS Shell Dlg");
   }();
   return face;
+}
+
+}  // namespace
+
+namespace {
+
+// The width (lfWidth) that condenses a face wider than the design's to its width: captions of
+// the kind the windows show take about 0.39 of the pixel size per character in the design
+// face. 0 keeps the face's own width (the design face itself, or one as narrow).
+LONG CondensedWidth(const std::wstring& face, LONG height) {
+  if (face == L"MS Sans Serif" || face == L"Microsoft Sans Serif") return 0;
+  static constexpr double kDesignMeanWidth = 0.39;
+  static constexpr wchar_t kSample[] = L"Voltage (U) (Phase to Phase) 1,234.5 A - 0.0032 sq.in";
+  LOGFONTW probe{};
+  probe.lfHeight = height;
+  probe.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(probe.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  HFONT font = CreateFontIndirectW(&probe);
+  if (font == nullptr) return 0;
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  TEXTMETRICW metrics{};
+  SIZE extent{};
+  const int length = static_cast<int>(std::size(kSample)) - 1;
+  const bool measured = GetTextMetricsW(screen, &metrics) != 0 &&
+                        GetTextExtentPoint32W(screen, kSample, length, &extent) != 0;
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(font);
+  if (!measured || extent.cx <= 0 || metrics.tmAveCharWidth <= 0) return 0;
+  const double pixels = static_cast<double>(-height);
+  const double mean = static_cast<double>(extent.cx) / length;
+  if (mean <= kDesignMeanWidth * pixels) return 0;
+  return std::max<LONG>(1, std::lround(metrics.tmAveCharWidth * kDesignMeanWidth * pixels / mean));
 }
 
 }  // namespace
@@ -163,6 +204,7 @@ HFONT DesignFont(float pointSize, bool bold) {
   font.lfQuality = DEFAULT_QUALITY;
   const std::wstring& face = DesignFace();
   wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  font.lfWidth = CondensedWidth(face, font.lfHeight);
   HFONT handle = CreateFontIndirectW(&font);
   fonts.emplace(key, handle);
   return handle;
