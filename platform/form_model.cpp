@@ -111,17 +111,21 @@ void Control::RaiseChange() {
 void Control::SetText(std::string_view text) {
   if (text_ == text) return;
   canUndo_ = false;  // the program's text is no edit of the user's to take back
+  typing_ = false;
   text_.assign(text.data(), text.size());
   TextChanged(0);
 }
 
-void Control::UserEdit(std::string text, int caret) {
+void Control::UserEdit(std::string text, int caret, bool typed) {
   if (text_ == text) {
     SetSelection(caret, 0);
     return;
   }
-  undoText_ = text_;
-  canUndo_ = true;
+  if (!(typed && typing_ && canUndo_)) {
+    undoText_ = text_;
+    canUndo_ = true;
+  }
+  typing_ = typed;
   text_ = std::move(text);
   TextChanged(caret);
 }
@@ -533,6 +537,7 @@ void FormModel::UserEditText(Control& control, std::string_view text, int caret)
 }
 
 void FormModel::UserSelect(Control& control, int start, int length) {
+  if (start != control.selStart() || length != control.selLength()) control.typing_ = false;
   control.SetSelection(start, length);
 }
 
@@ -687,7 +692,7 @@ void FormModel::UserKeyPress(Control& control, char32_t character) {
   std::string edited = old.substr(0, from);
   AppendUtf8(edited, static_cast<char32_t>(code));
   edited.append(old, to, std::string::npos);
-  target->UserEdit(std::move(edited), selStart + 1);
+  target->UserEdit(std::move(edited), selStart + 1, true);
 }
 
 void FormModel::UserKeyDown(Control& control, int keyCode, int shift) {

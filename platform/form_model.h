@@ -244,8 +244,9 @@ class Control {
   void Touch();
   void RaiseChange();
   // The user's edit of the text: replaces it and places the caret, then the change handling;
-  // the text before it is kept for an undo.
-  void UserEdit(std::string text, int caret);
+  // the text before it is kept for an undo, except within a run of typed characters, which
+  // an undo takes back whole.
+  void UserEdit(std::string text, int caret, bool typed = false);
   // After a new text: caret placed, list entry matched, then the change handling.
   void TextChanged(int caret);
   void ResetToDesign();
@@ -256,6 +257,7 @@ class Control {
   std::string text_;
   std::string undoText_;  // the text before the user's last edit
   bool canUndo_ = false;
+  bool typing_ = false;  // the last edit was a typed character, the caret not moved since
   std::string caption_;
   Color color_;
   bool value_ = false;
@@ -426,8 +428,9 @@ class FormModel {
   // A cut: the selection is removed; returns it for the window system's clipboard (empty when
   // nothing was selected or the field takes no edits).
   std::string UserCut(Control& control);
-  // Undo: the text before the user's last edit of the field comes back (a second undo takes
-  // the edit back again), caret at its end; nothing once the program has written the text.
+  // Undo: the text before the user's last edit of the field comes back (a run of typed
+  // characters is one edit; a second undo takes the edit back again), caret at its end;
+  // nothing once the program has written the text.
   void UserUndo(Control& control);
   // A character key pressed while `control` has the focus (moved there first when elsewhere):
   // key-press handling, then what the key does: in a text box the character replaces the

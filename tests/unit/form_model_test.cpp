@@ -596,12 +596,25 @@ TEST_F(FormModelTest, UndoTakesBackTheLastEditAndAgain) {
   EXPECT_EQ(changes, 0);
   model.UserSelect(c, 3, 0);
   model.UserKeyPress(c, U'd');
+  model.UserKeyPress(c, U'e');  // a run of typing is one edit
   model.UserUndo(c);
   EXPECT_EQ(c.text(), "abc");
   EXPECT_EQ(c.selStart(), 3);
   model.UserUndo(c);  // the undo undone
-  EXPECT_EQ(c.text(), "abcd");
-  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(c.text(), "abcde");
+  EXPECT_EQ(changes, 4);
+  // Moving the caret ends the run: the next typing is an edit of its own.
+  model.UserSelect(c, 0, 0);
+  model.UserKeyPress(c, U'x');
+  model.UserUndo(c);
+  EXPECT_EQ(c.text(), "abcde");
+  // So does an edit that is no typing.
+  model.UserSelect(c, 5, 0);
+  model.UserKeyPress(c, U'f');
+  model.UserBackspace(c);
+  model.UserKeyPress(c, U'g');
+  model.UserUndo(c);
+  EXPECT_EQ(c.text(), "abcde");
   // Once the program has written the field, there is nothing of the user's to take back.
   c.SetText("xyz");
   model.UserUndo(c);
