@@ -213,6 +213,25 @@ LRESULT FormBinding::OnControlMessage(BoundControl& b, HWND hwnd, UINT message, 
     case WM_CHAR:
       if (OnChar(&b, nullptr, hwnd, wParam, lParam)) return 0;
       break;
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO: {
+      // The edit's own menu (and any program) edits through these: the model makes the edit,
+      // as it does for the keys.
+      const bool text = c.kind() == ControlKind::TextBox || c.kind() == ControlKind::ComboBox;
+      if (syncing_ || !text || c.design().readOnly) break;
+      if (message == WM_CLEAR && c.selLength() == 0) return 0;  // nothing selected
+      KeyAction action;
+      action.route = KeyRoute::Edit;
+      action.edit = message == WM_CUT     ? EditAction::Cut
+                    : message == WM_PASTE ? EditAction::Paste
+                    : message == WM_CLEAR ? EditAction::Delete
+                                          : EditAction::Undo;
+      Forward([this, &c, action] { ApplyKey(model_, c, action, &clipboard_); });
+      return message == EM_UNDO ? TRUE : 0;
+    }
     case WM_KEYUP: {
       if (takenVirtualKey_ != 0 && takenVirtualKey_ == wParam) {
         takenVirtualKey_ = 0;  // a button clicks on the release of the space bar

@@ -470,6 +470,14 @@ int Keys(const std::string& programDir) {
             30),
         "the percent drop follows the new voltage");
   std::printf("  VDPR: \"%s\" before, \"%s\" after\n", percentBefore.c_str(), percentAfter.c_str());
+  // The edit's own Undo (its menu sends WM_UNDO): the model takes back the run of typing whole,
+  // and a second undo brings it back.
+  SendMessageW(voltage, WM_UNDO, 0, 0);
+  Check(WaitUntil([&] { return TextOf(voltage) == "208" && TextOf(percent) == percentBefore; }, 30),
+        "Undo takes the typing back whole: \"208\", and the percent drop with it");
+  SendMessageW(voltage, WM_UNDO, 0, 0);
+  Check(WaitUntil([&] { return TextOf(voltage) == "480" && TextOf(percent) == percentAfter; }, 30),
+        "a second Undo brings \"480\" back");
   PressKey(VK_TAB);
   Check(WaitUntil([&] { return FocusOf(window) == unity; }, 30),
         "Tab moves the focus on to the selected power factor \"1.0\"");
