@@ -85,6 +85,11 @@ echo "creating the wine prefix $WINEPREFIX"
 # Its exit status is of no use: without 32-bit wine it reports a missing 32-bit program.
 wine wineboot -i </dev/null >"$work/app-wineboot.log" 2>&1 || true
 [ -d "$WINEPREFIX/drive_c/windows/system32" ] || { cat "$work/app-wineboot.log"; exit 1; }
+# KESTRANE_WINE_DPI=192 runs it all at that many dots per inch (the screenshots at 200 %).
+if [ -n "${KESTRANE_WINE_DPI:-}" ]; then
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+    /d "$KESTRANE_WINE_DPI" /f </dev/null >>"$work/app-wineboot.log" 2>&1
+fi
 # The server stays up while programs start and end in the prefix. Its standard streams are not
 # the test's: wine's background programs would hold them open.
 wineserver -p </dev/null >/dev/null 2>&1 || true
