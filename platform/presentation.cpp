@@ -1,16 +1,8 @@
 #include "platform/presentation.h"
 
+#include "engine/utf8.h"
+
 namespace kestrane {
-namespace {
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
-
 AccessibleText AccessibleOf(const Control& control) {
   const ControlKind kind = control.kind();
   const bool valued = kind == ControlKind::TextBox || kind == ControlKind::ComboBox ||

@@ -4,6 +4,7 @@
 
 #include "engine/feeder.h"
 #include "engine/number_text.h"
+#include "engine/utf8.h"
 #include "report/keystrokes.h"
 #include "window/areas.h"
 #include "window/form_design.h"
@@ -44,13 +45,6 @@ std::string Volts(double drop) {
 }
 std::string Percent(double percent) {
   return FormatByPattern(percent, percent < 10 ? "#0.00" : "#0.0");
-}
-
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
 }
 
 }  // namespace
