@@ -272,4 +272,31 @@ bool Matches(const Json& expected, const Json& actual) {
   return expected == actual;
 }
 
+void JsonDifferences(const Json& a, const Json& b, const std::string& path, std::string_view first,
+                     std::string_view second, std::vector<std::string>& out, std::size_t limit) {
+  if (out.size() >= limit) return;
+  if (a.is_object() && b.is_object()) {
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      const std::string next = path + "." + it.key();
+      if (!b.contains(it.key())) {
+        out.push_back(next + ": only in " + std::string(first));
+      } else {
+        JsonDifferences(it.value(), b.at(it.key()), next, first, second, out, limit);
+      }
+    }
+    for (auto it = b.begin(); it != b.end(); ++it) {
+      if (!a.contains(it.key()))
+        out.push_back(path + "." + it.key() + ": only in " + std::string(second));
+    }
+    return;
+  }
+  if (a.is_array() && b.is_array() && a.size() == b.size()) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      JsonDifferences(a[i], b[i], path + "." + std::to_string(i), first, second, out, limit);
+    }
+    return;
+  }
+  if (!Matches(a, b)) out.push_back(path + ": " + ToJson(a) + " | " + ToJson(b));
+}
+
 }  // namespace kestrane::script

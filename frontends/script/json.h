@@ -37,4 +37,11 @@ std::optional<Json> Lookup(const Json& root, std::span<const std::string> path);
 // objects key by key in the same order.
 bool Matches(const Json& expected, const Json& actual);
 
+// Appends to `out` where two dumps differ, one line each, as "PATH: A | B" (values that do not
+// match), "PATH: only in FIRST" or "PATH: only in SECOND" (keys one of them lacks), each PATH
+// beginning with `path`; stops once `out` holds `limit` lines.
+void JsonDifferences(const Json& a, const Json& b, const std::string& path, std::string_view first,
+                     std::string_view second, std::vector<std::string>& out,
+                     std::size_t limit = 12);
+
 }  // namespace kestrane::script

@@ -1,10 +1,13 @@
 #include "frontends/script/script_ports.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <system_error>
 
 namespace kestrane::script {
@@ -15,12 +18,27 @@ namespace fs = std::filesystem;
 // TempDir
 
 TempDir::TempDir(std::string_view prefix) {
+#ifdef _WIN32
+  // The system's folder for temporary files, a name no other folder there has.
+  std::error_code ec;
+  const fs::path base = fs::temp_directory_path(ec);
+  if (ec) return;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = base / (std::string(prefix) + std::to_string(random()));
+    if (fs::create_directory(candidate, ec)) {
+      path_ = candidate;
+      return;
+    }
+  }
+#else
   const char* base = std::getenv("TMPDIR");
   std::string pattern = base != nullptr && *base != '\0' ? base : "/tmp";
   if (pattern.back() != '/') pattern.push_back('/');
   pattern.append(prefix);
   pattern.append("XXXXXX");
   if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+#endif
 }
 
 TempDir::~TempDir() {
@@ -133,7 +151,11 @@ bool ScriptFiles::WriteReplacing(const std::string& path, std::string_view bytes
 bool ScriptFiles::DirWritable(const std::string& dir) {
   std::error_code ec;
   if (!Allowed(dir) || InReadOnlyArea(dir) || !fs::is_directory(dir, ec)) return false;
+#ifdef _WIN32
+  return DiskFiles::DirWritable(dir);
+#else
   return ::access(dir.c_str(), W_OK) == 0;
+#endif
 }
 
 bool ScriptFiles::MakeDirs(const std::string& dir) {

@@ -17,7 +17,8 @@
 
 namespace kestrane::script {
 
-// A fresh directory under $TMPDIR (or /tmp), removed with everything in it by the destructor.
+// A fresh directory under $TMPDIR (or /tmp; on Windows the system's temporary folder), removed with
+// everything in it by the destructor.
 class TempDir {
  public:
   // Creates the directory; valid() tells whether that worked.

@@ -89,35 +89,6 @@ std::string ScriptNumber(double value) {
   return out.str();
 }
 
-// Where two JSON values differ, as "path: a | b" lines (at most `limit` of them).
-void Differences(const script::Json& a, const script::Json& b, const std::string& path,
-                 std::vector<std::string>& out, std::size_t limit = 12) {
-  if (out.size() >= limit) return;
-  if (a.is_object() && b.is_object()) {
-    for (auto it = a.begin(); it != a.end(); ++it) {
-      const std::string next = path + "." + it.key();
-      if (!b.contains(it.key())) {
-        out.push_back(next + ": only in the window");
-      } else {
-        Differences(it.value(), b.at(it.key()), next, out, limit);
-      }
-    }
-    for (auto it = b.begin(); it != b.end(); ++it) {
-      if (!a.contains(it.key())) out.push_back(path + "." + it.key() + ": only in the script");
-    }
-    return;
-  }
-  if (a.is_array() && b.is_array() && a.size() == b.size()) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      Differences(a[i], b[i], path + "." + std::to_string(i), out, limit);
-    }
-    return;
-  }
-  if (!script::Matches(a, b)) {
-    out.push_back(path + ": " + script::ToJson(a) + " | " + script::ToJson(b));
-  }
-}
-
 }  // namespace
 
 class WindowPartsTest : public QObject, protected CalculatorFixture {
@@ -365,7 +336,7 @@ void WindowPartsTest::ExpectSameAsScript(std::string_view commands) {
           b.erase(path);
         }
       }
-      Differences(a, b, key, differences);
+      script::JsonDifferences(a, b, key, "the window", "the script", differences);
     }
     if (differences.empty() || deadline.hasExpired()) break;
     QTest::qWait(10);
