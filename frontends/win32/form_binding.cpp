@@ -74,7 +74,7 @@ FormBinding::FormBinding(FormModel& model) : model_(model), mirror_(model) {
 }
 
 FormBinding::~FormBinding() {
-  StopClock();
+  PauseClock();
   if (model_.modalRunner() == this) model_.SetModalRunner(nullptr);
   for (auto& bound : forms_) DestroyFormWindow(*bound);
   if (clock_ != nullptr) {
@@ -100,7 +100,7 @@ void FormBinding::StartClock() {
   clockRunning_ = SetTimer(clock_, kClockTimer, kClockMs, nullptr) != 0;
 }
 
-void FormBinding::StopClock() {
+void FormBinding::PauseClock() {
   if (!clockRunning_) return;
   KillTimer(clock_, kClockTimer);
   clockRunning_ = false;
@@ -281,7 +281,7 @@ bool FormBinding::TimerTick() {
   const bool ticked = pacer_ ? pacer_->OnClock() : model_.Tick();
   Sync();
   // Nothing changed: the next tick would repeat this one; rest until the user does something.
-  if (pacer_ && pacer_->paused()) StopClock();
+  if (pacer_ && pacer_->paused()) PauseClock();
   return ticked;
 }
 
@@ -298,7 +298,7 @@ void FormBinding::Sync() {
   syncing_ = false;
   if (mirror_.EndPass()) {
     clockWanted_ = false;
-    StopClock();
+    PauseClock();
     if (onMainClosed_) onMainClosed_();
   }
   mirror_.FinishModalLoops();

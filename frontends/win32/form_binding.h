@@ -36,6 +36,11 @@ class FormBinding final : public ModalRunner {
   // nothing (see TickPacer). `fingerprint` sums up the state the model's properties do not show.
   void PaceTicks(std::function<std::uint64_t()> fingerprint);
   bool ClockRunning() const { return clockRunning_; }
+  // Stops the clock for good: ticks come only from TimerTick (a test that ticks by hand).
+  void StopClock() {
+    clockWanted_ = false;
+    PauseClock();
+  }
 
   // Mirrors onto the windows whatever changed in the model since the last time.
   void Sync();
@@ -84,7 +89,7 @@ class FormBinding final : public ModalRunner {
   void SyncForm(BoundForm& bound, bool full);
   void SyncFocus();
   void StartClock();
-  void StopClock();
+  void PauseClock();
 
   // Runs a user event on the model and mirrors the result; `full` also rechecks the controls
   // that the system changes on its own (options, check boxes, lists, text parts).

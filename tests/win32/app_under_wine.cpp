@@ -51,6 +51,7 @@
 #include "platform/disk_files.h"
 #include "platform/ports.h"
 #include "platform/tick_pacer.h"
+#include "tests/win32/shown_model.h"
 #include "window/forms.h"
 #include "window/kestrane_app.h"
 
@@ -86,8 +87,7 @@ bool WaitUntil(const std::function<bool()>& ready, int seconds) {
 }
 
 std::string TextOf(HWND hwnd) {
-  const std::optional<std::wstring> text = win32::ReadControlText(hwnd);
-  return text ? win32::Utf8(win32::WithLineFeeds(*text)) : std::string("(no answer)");
+  return win32::ShownTextOf(hwnd);
 }
 
 std::string ClassOf(HWND hwnd) {
@@ -210,68 +210,6 @@ struct Headless {
   kestrane::KestraneApp app{platform};
 };
 
-// What a control's window shows: the text of a text box, the caption of the captioned kinds.
-std::optional<std::string> ShownText(const Control& c) {
-  switch (c.kind()) {
-    case ControlKind::TextBox:
-      return c.design().multiLine ? std::nullopt : std::optional<std::string>(c.text());
-    case ControlKind::Label:
-    case ControlKind::StatusPanel:
-    case ControlKind::Frame:
-    case ControlKind::OptionButton:
-    case ControlKind::CheckBox:
-    case ControlKind::PushButton:
-      return c.caption();
-    case ControlKind::DropDownList:
-    case ControlKind::ComboBox:
-      return c.text();
-    default:
-      return std::nullopt;
-  }
-}
-
-bool ShownWithContainers(const Control& c) {
-  for (const Control* at = &c; at != nullptr; at = at->container()) {
-    if (!at->visible()) return false;
-  }
-  return true;
-}
-
-// The differences between the real window's controls and the model's.
-std::vector<std::string> Differences(HWND window, const kestrane::Form& form) {
-  std::vector<std::string> differences;
-  int index = 0;
-  for (const auto& control : form.controls()) {
-    const Control& c = *control;
-    const int id = win32::kControlIdBase + index++;
-    const std::optional<std::string> expected = ShownText(c);
-    if (!expected) continue;
-    HWND hwnd = GetDlgItem(window, id);
-    const std::string name(c.name());
-    if (hwnd == nullptr) {
-      differences.push_back(name + ": no window");
-      continue;
-    }
-    const std::string shown = TextOf(hwnd);
-    if (shown != *expected) {
-      differences.push_back(name + ": shows \"" + shown + "\", the model \"" + *expected + "\"");
-    }
-    const bool visible = (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
-    if (visible != ShownWithContainers(c)) {
-      differences.push_back(
-          name + (visible ? ": shown, hidden in the model" : ": hidden, shown in the model"));
-    }
-    if (c.kind() == ControlKind::OptionButton || c.kind() == ControlKind::CheckBox) {
-      const bool checked = SendMessageW(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
-      if (checked != c.value()) {
-        differences.push_back(name + (checked ? ": checked, not in the model"
-                                              : ": not checked, checked in the model"));
-      }
-    }
-  }
-  return differences;
-}
-
 int Started(const std::string& programDir) {
   HWND window = nullptr;
   Check(WaitUntil(
@@ -312,7 +250,7 @@ int Started(const std::string& programDir) {
   std::vector<std::string> differences;
   const bool same = WaitUntil(
       [&] {
-        differences = Differences(window, form);
+        differences = win32::ShownDifferences(window, form);
         return differences.empty();
       },
       30);
@@ -504,7 +442,7 @@ int Keys(const std::string& programDir) {
   std::vector<std::string> differences;
   Check(WaitUntil(
             [&] {
-              differences = Differences(window, form);
+              differences = win32::ShownDifferences(window, form);
               return differences.empty();
             },
             30),
@@ -535,7 +473,7 @@ int Keys(const std::string& programDir) {
   std::printf("  A: \"%s\"\n", currentAfter.c_str());
   Check(WaitUntil(
             [&] {
-              differences = Differences(window, form);
+              differences = win32::ShownDifferences(window, form);
               return differences.empty();
             },
             30),

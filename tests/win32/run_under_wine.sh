@@ -9,49 +9,15 @@ set -euo pipefail
 source_dir="$1"
 work="$2"
 kestrane_script="$3"
-skip=77
+source "$(dirname "$0")/wine_session.sh"
+need_wine
 
-need() {
-  if ! command -v "$1" >/dev/null 2>&1; then
-    echo "SKIPPED: $1 is not installed ($2)"
-    exit "$skip"
-  fi
-}
-need x86_64-w64-mingw32-g++-posix "Debian package g++-mingw-w64-x86-64"
-need wine "Debian packages wine and wine64"
-need wineserver "Debian packages wine and wine64"
-need Xvfb "Debian package xvfb"
-if [ ! -x /usr/lib/wine/wine64 ] && ! command -v wine64 >/dev/null 2>&1; then
-  echo "SKIPPED: 64-bit wine is not installed (Debian package wine64)"
-  exit "$skip"
-fi
-
-mkdir -p "$work"
-cross="$work/cross"
-if [ ! -f "$cross/CMakeCache.txt" ]; then
-  cmake -S "$source_dir" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DKESTRANE_WERROR=ON -DKESTRANE_BUILD_QT=OFF \
-    -DKESTRANE_BUILD_TESTS=OFF -DKESTRANE_BUILD_BENCHMARKS=OFF -DKESTRANE_BUILD_SCRIPT=OFF \
-    >"$work/cross-configure.log" 2>&1 || { cat "$work/cross-configure.log"; exit 1; }
-fi
-cmake --build "$cross" --target editor_under_wine -j2 >"$work/cross-build.log" 2>&1 ||
-  { cat "$work/cross-build.log"; exit 1; }
+cross_build "$work" editor_under_wine
 program="$cross/tests/win32/editor_under_wine.exe"
-
-export WINEPREFIX="$work/wineprefix"
-export WINEDEBUG=-all
-# No Mono or Gecko installers (there is no network) and no menu entries in the user's desktop.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+wine_environment "$work/wineprefix"
 output="$work/editor_under_wine.out"
 
-source "$(dirname "$0")/../xvfb/x_server.sh"
-cleanup() {
-  # Ends this prefix's wine server and every program running in it (Notepad among them).
-  wineserver -k >/dev/null 2>&1 || true
-  stop_x_server
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
+trap end_wine_session EXIT
 
 # A display of its own.
 start_x_server

@@ -1,0 +1,807 @@
+// The Windows program and kestrane-script, given the same user actions, must end in the same
+// state. For each scenario script named on the command line this program starts the calculator
+// with its Win32 windows, as kestrane.exe does, and performs the script's events on them as the
+// messages a user's actions send: button presses and releases at the controls' places, keys to
+// the window that has the focus, the drop-down and its entry for a list choice, the arrows of a
+// spin button, pointer moves for hovers, the close box. Message boxes are closed with OK and
+// prompts answered by typing into them, as the script asks. A focus move is made with the Tab
+// key, pressed until the focus is there, and written down as those Tab keys. Then the same
+// actions run through kestrane-script; the two dumps (windows, controls, focus, timers, state,
+// messages, prompts, beeps, the configuration file) must be equal, every control's window must
+// show what the model holds, and a report must stand in wine's Notepad as in the script's editor.
+// Each `expect` of a script is checked against the real windows' model when its line is reached.
+//
+// Time passes as in kestrane-script: only `tick` lines tick, by hand.
+//
+// Usage: parity_under_wine.exe SCRIPT.ks...    Prints one line per check; exits 0 when all held.
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontends/editors/win32/win32_editor.h"
+#include "frontends/editors/win32/win32_windows.h"
+#include "frontends/editors/win32/window_probe.h"
+#include "frontends/script/json.h"
+#include "frontends/script/script_driver.h"
+#include "frontends/script/script_line.h"
+#include "frontends/script/script_ports.h"
+#include "frontends/script/snapshot.h"
+#include "frontends/win32/form_binding.h"
+#include "frontends/win32/menu_bar.h"
+#include "frontends/win32/win32_common.h"
+#include "frontends/win32/win32_ports.h"
+#include "platform/disk_files.h"
+#include "tests/win32/shown_model.h"
+#include "window/kestrane_app.h"
+// After windows.h (win32_common.h).
+#include <commctrl.h>
+
+namespace {
+
+namespace win32 = kestrane::win32;
+namespace script = kestrane::script;
+namespace fs = std::filesystem;
+using kestrane::Control;
+using kestrane::ControlKind;
+using kestrane::Form;
+using script::Json;
+using script::Word;
+
+int failures = 0;
+
+void Check(bool held, const std::string& what) {
+  std::printf("%s %s\n", held ? "ok  " : "FAIL", what.c_str());
+  std::fflush(stdout);
+  if (!held) ++failures;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The ports: the system's own, with the boxes, prompts and beeps also written down the way
+// kestrane-script writes them down.
+
+class SpyDialogs final : public kestrane::Dialogs {
+ public:
+  void MessageBox(std::string_view text, int style, std::string_view title) override {
+    record.MessageBox(text, style, title);
+    real.MessageBox(text, style, title);
+  }
+  std::string InputBox(std::string_view message, std::string_view title,
+                       std::string_view defaultAnswer) override {
+    std::string answer = real.InputBox(message, title, defaultAnswer);
+    record.QueueAnswer(answer);
+    return record.InputBox(message, title, defaultAnswer);
+  }
+  void Beep() override { record.Beep(); }
+  std::optional<std::string> SaveFileName(std::string_view, std::string_view) override {
+    return std::nullopt;
+  }
+
+  win32::Win32Dialogs real;
+  script::ScriptDialogs record;
+};
+
+// The date, the screen and the clipboard of the system; the program's folders of the run.
+class RunSystem final : public kestrane::System {
+ public:
+  RunSystem(std::string programDir, std::string userDir)
+      : programDir_(std::move(programDir)), userDir_(std::move(userDir)) {}
+  std::string ShortDate() override { return real_.ShortDate(); }
+  kestrane::ScreenSize Screen() override { return real_.Screen(); }
+  std::string ProgramDir() override { return programDir_; }
+  std::string UserConfigDir() override { return userDir_; }
+  void SetClipboard(std::string_view text) override {
+    clipboard = std::string(text);
+    real_.SetClipboard(text);
+  }
+  std::optional<std::string> clipboard;
+
+ private:
+  win32::Win32System real_;
+  std::string programDir_;
+  std::string userDir_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Scripts
+
+struct ScriptLine {
+  int number = 0;
+  std::vector<Word> words;
+};
+
+std::optional<std::vector<ScriptLine>> ReadScript(const std::string& path, std::string& error) {
+  std::ifstream in(fs::u8path(path), std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
+  std::vector<ScriptLine> lines;
+  std::string text;
+  int number = 0;
+  while (std::getline(in, text)) {
+    ++number;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    script::SplitLineResult split = script::SplitLine(text);
+    if (!split.error.empty()) {
+      error = path + " line " + std::to_string(number) + ": " + split.error;
+      return std::nullopt;
+    }
+    if (!split.words.empty()) lines.push_back(ScriptLine{number, std::move(split.words)});
+  }
+  return lines;
+}
+
+std::string LineText(const std::vector<Word>& words) {
+  std::string text;
+  for (const Word& word : words) {
+    if (!text.empty()) text += ' ';
+    text += word.quoted ? script::QuoteWord(word.text) : word.text;
+  }
+  return text;
+}
+
+std::string NumberText(double value) {
+  std::string text;
+  script::AppendJsonNumber(text, value);
+  return text;
+}
+
+// The last line that kestrane-script printed: the dump that ends the script.
+std::optional<Json> LastDump(const std::string& printed) {
+  const std::size_t end = printed.find_last_not_of('\n');
+  if (end == std::string::npos) return std::nullopt;
+  const std::size_t start = printed.rfind('\n', end);
+  Json dump =
+      Json::parse(printed.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
+  if (dump.is_discarded()) return std::nullopt;
+  return dump;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run: the calculator with its windows, and the script's events performed on them.
+
+constexpr UINT_PTR kReplayTimer = 0x4B53;
+constexpr UINT kReplayMs = 10;
+// Quiet turns of the replay timer after an event before the next line: what the window system
+// still delivers on its own (activations, focus) arrives meanwhile.
+constexpr int kSettleTurns = 8;
+constexpr int kMaxTabs = 60;
+
+class Run;
+Run* running = nullptr;
+
+class Run {
+ public:
+  Run(std::vector<ScriptLine> lines, const std::string& programDir, const std::string& userDir)
+      : lines_(std::move(lines)),
+        system_(programDir, userDir),
+        platform_{dialogs_, system_, files_, editor_},
+        app_(platform_),
+        binding_(app_.model()) {}
+
+  // Runs the events of the script to the end; false when one could not be performed.
+  bool Perform() {
+    dialogs_.real.SetBeforeModal([this] { binding_.Sync(); });
+    binding_.Start();
+    binding_.StopClock();  // time passes by the script's ticks only
+    app_.Start();
+    binding_.Sync();
+    running = this;
+    const UINT_PTR timer = SetTimer(nullptr, 0, kReplayMs, [](HWND, UINT, UINT_PTR, DWORD) {
+      if (running != nullptr) running->Turn();
+    });
+    MSG message;
+    while (!finished_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (binding_.PreTranslate(message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    KillTimer(nullptr, timer);
+    running = nullptr;
+    return problem_.empty();
+  }
+
+  const std::string& problem() const { return problem_; }
+  // The script as it was performed: its focus moves as the Tab keys pressed.
+  const std::string& performed() const { return performed_; }
+  const Json& endState() const { return endState_; }
+  const std::vector<std::string>& expectFailures() const { return expectFailures_; }
+  const std::vector<std::string>& shownDifferences() const { return shownDifferences_; }
+  const std::vector<std::string>& boxesSeen() const { return boxesSeen_; }
+  std::string editorTitle() const { return editorTitle_; }
+
+ private:
+  // One turn of the replay timer: it comes only when no message waits, so that every message of
+  // the last event has been handled.
+  void Turn() {
+    if (finished_) return;
+    if (AnswerDialog()) {
+      quiet_ = 0;
+      return;
+    }
+    if (busy_) return;  // a tick of this timer is still running (a box inside it)
+    if (quiet_ < kSettleTurns) {
+      ++quiet_;
+      return;
+    }
+    busy_ = true;
+    Step();
+    busy_ = false;
+  }
+
+  // A message box or a prompt of the program is up: OK for the box, the queued answer typed
+  // into the prompt. True when one was up.
+  bool AnswerDialog() {
+    HWND dialog = OpenDialog();
+    if (dialog == nullptr) return false;
+    if (dialog == answered_) return true;  // closing
+    answered_ = dialog;
+    HWND field = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+    if (field == nullptr) {
+      boxesSeen_.push_back(win32::Utf8(win32::TitleOf(dialog)));
+      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+      return true;
+    }
+    std::optional<std::string> answer;  // nothing queued: the offered text is taken
+    bool cancel = false;
+    if (!answers_.empty()) {
+      cancel = !answers_.front().has_value();
+      answer = answers_.front();
+      answers_.pop_front();
+    }
+    if (cancel) {
+      PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+      return true;
+    }
+    if (answer) {
+      // The offered text is selected: the typing replaces it, and Backspace removes it for an
+      // empty answer.
+      if (answer->empty()) PostMessageW(field, WM_CHAR, VK_BACK, 1);
+      for (wchar_t unit : win32::ToWide(*answer)) PostMessageW(field, WM_CHAR, unit, 1);
+    }
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    return true;
+  }
+
+  static HWND OpenDialog() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM data) -> BOOL {
+          wchar_t name[16] = {};
+          GetClassNameW(hwnd, name, 16);
+          if (IsWindowVisible(hwnd) && std::wstring_view(name) == L"#32770") {
+            *reinterpret_cast<HWND*>(data) = hwnd;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+  }
+
+  void Fail(const ScriptLine& line, const std::string& why) {
+    problem_ = "line " + std::to_string(line.number) + " (" + LineText(line.words) + "): " + why;
+    Finish();
+  }
+
+  void Finish() {
+    if (finished_) return;
+    endState_ = Snapshot();
+    for (const auto& form : app_.model().forms()) {
+      HWND window = binding_.Window(form->name());
+      if (!form->loaded() || !form->visible()) {
+        if (window != nullptr && IsWindowVisible(window)) {
+          shownDifferences_.push_back(std::string(form->name()) + ": shown, hidden in the model");
+        }
+        continue;
+      }
+      if (window == nullptr || !IsWindowVisible(window)) {
+        shownDifferences_.push_back(std::string(form->name()) + ": no window shown");
+        continue;
+      }
+      const std::string title = win32::Utf8(win32::TitleOf(window));
+      if (title != form->caption()) {
+        shownDifferences_.push_back(std::string(form->name()) + ": titled \"" + title +
+                                    "\", the model \"" + form->caption() + "\"");
+      }
+      for (const std::string& line : win32::ShownDifferences(window, *form)) {
+        shownDifferences_.push_back(std::string(form->name()) + "." + line);
+      }
+    }
+    const Control* focus = app_.model().focus();
+    if (focus != nullptr && app_.Running()) {
+      HWND want = binding_.ControlWindow(*focus);
+      HWND has = GetFocus();
+      if (want == nullptr || (has != want && GetParent(has) != want)) {
+        shownDifferences_.push_back("the focus is not on the window of " +
+                                    std::string(focus->form().name()) + "." +
+                                    std::string(focus->name()));
+      }
+    }
+    finished_ = true;
+    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+  }
+
+  Json Snapshot() {
+    const script::ScriptEditor noEditor;
+    const std::optional<std::string> configFile =
+        files_.Read(system_.ProgramDir() + "\\KT32.ini", 1 << 20);
+    const Json snapshot = script::Snapshot(script::SnapshotSources{
+        app_.model(), app_.state(), dialogs_.record, noEditor, configFile, &system_.clipboard});
+    // Through the text, so that numbers compare in one form with the script's.
+    return Json::parse(script::ToJson(snapshot));
+  }
+
+  // ---- names ----
+
+  struct Target {
+    Form* form = nullptr;
+    Control* control = nullptr;  // null: the window itself
+  };
+
+  std::optional<Target> Resolve(const std::string& name) {
+    kestrane::FormModel& model = app_.model();
+    const std::size_t dot = name.find('.');
+    if (dot != std::string::npos) {
+      Form* form = model.FindForm(name.substr(0, dot));
+      if (form == nullptr) return std::nullopt;
+      Control* control = form->Find(name.substr(dot + 1));
+      if (control == nullptr) return std::nullopt;
+      return Target{form, control};
+    }
+    if (Form* form = model.FindForm(name)) return Target{form, nullptr};
+    Form& main = model["Dizav"];
+    if (Control* control = main.Find(name)) return Target{&main, control};
+    return std::nullopt;
+  }
+
+  static std::string ScriptName(const Control& c) {
+    return c.form().name() == "Dizav" ? std::string(c.name())
+                                      : std::string(c.form().name()) + "." + std::string(c.name());
+  }
+
+  // ---- the lines ----
+
+  void Step() {
+    if (ticksLeft_ > 0) {
+      --ticksLeft_;
+      if (!app_.Running() || !AnyTimerRuns() || !binding_.TimerTick()) ticksLeft_ = 0;
+      return;
+    }
+    if (next_ >= lines_.size()) {
+      Finish();
+      return;
+    }
+    const ScriptLine& line = lines_[next_];
+    const std::vector<Word>& w = line.words;
+    const std::string& command = w[0].text;
+    const auto done = [&] {
+      performed_ += LineText(w) + "\n";
+      ++next_;
+      quiet_ = 0;
+    };
+    if (command == "config" || command == "start" || command == "dump") {
+      ++next_;  // set up before the start; the whole state is compared at the end
+      return;
+    }
+    if (command == "answer" && w.size() == 2) {
+      answers_.emplace_back(w[1].text);
+      return done();
+    }
+    if (command == "cancel") {
+      answers_.emplace_back(std::nullopt);
+      return done();
+    }
+    if (command == "tick") {
+      const std::optional<long long> n =
+          w.size() > 1 ? script::ParseInteger(w[1].text) : std::optional<long long>(1);
+      if (!n || *n < 1) return Fail(line, "a tick count");
+      ticksLeft_ = *n;
+      return done();
+    }
+    if (command == "expect" && w.size() == 3) {
+      // The editors are the system's Notepad here, compared with the script's at the end.
+      if (!w[1].text.starts_with("editors")) CheckExpect(line);
+      return done();
+    }
+    if (command == "editor" && w.size() == 2 && w[1].text == "close") {
+      if (!editorTitle_.empty()) win32::CloseEditorWindow(editorTitle_, 30000);
+      return done();
+    }
+    if (w.size() < 2) return Fail(line, "not a line this run can perform");
+    const std::optional<Target> target = Resolve(w[1].text);
+    if (!target) return Fail(line, "no such window or control");
+    Form& form = *target->form;
+    Control* c = target->control;
+    HWND window = binding_.Window(form.name());
+
+    if (command == "close" && c == nullptr) {
+      if (window != nullptr) PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return done();
+    }
+    if (command == "hover") {
+      if (c == nullptr) {
+        if (window != nullptr) PostMouse(window, WM_MOUSEMOVE, BarePoint(window));
+      } else if (HWND hwnd = binding_.ControlWindow(*c)) {
+        PostMouse(hwnd, WM_MOUSEMOVE, Centre(hwnd));
+      }
+      return done();
+    }
+    if (command == "click") {
+      if (c == nullptr) {
+        if (window != nullptr) PostClick(window, BarePoint(window));
+        return done();
+      }
+      if (c->kind() == ControlKind::Menu) {
+        // The item chosen from the menu bar; a disabled or hidden item sends nothing.
+        if (window != nullptr && c->enabled() && c->visible()) {
+          PostMessageW(window, WM_COMMAND, MAKEWPARAM(win32::kMenuIdBase + IndexOf(*c), 0), 0);
+        }
+        return done();
+      }
+      if (c->kind() == ControlKind::TextBox || c->kind() == ControlKind::ComboBox ||
+          c->kind() == ControlKind::DropDownList) {
+        return Fail(line, "a click into a field or list places the caret: use focus, type, choose");
+      }
+      HWND hwnd = binding_.ControlWindow(*c);
+      if (hwnd != nullptr && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+        const bool box =
+            c->kind() == ControlKind::OptionButton || c->kind() == ControlKind::CheckBox;
+        RECT client;
+        GetClientRect(hwnd, &client);
+        PostClick(hwnd, box ? POINT{8, client.bottom / 2} : Centre(hwnd));
+      }
+      return done();
+    }
+    if (command == "spin" && c != nullptr && w.size() == 3) {
+      HWND hwnd = binding_.ControlWindow(*c);
+      if (hwnd != nullptr && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        const bool up = w[2].text == "up";
+        PostClick(hwnd, POINT{client.right / 2, up ? client.bottom / 4 : client.bottom * 3 / 4});
+      }
+      return done();
+    }
+    if (command == "choose" && c != nullptr && w.size() == 3) return Choose(line, *c);
+    if (command == "focus" && c != nullptr) {
+      if (MoveFocus(line, *c)) ++next_;
+      return;
+    }
+    if (command == "type" && c != nullptr && w.size() == 3) {
+      if (!MoveFocus(line, *c)) return;
+      HWND focus = GetFocus();
+      for (wchar_t unit : win32::ToWide(w[2].text)) {
+        if (unit == L'\r') {
+          PostKey(focus, VK_RETURN);
+        } else {
+          PostMessageW(focus, WM_CHAR, unit, 1);
+        }
+      }
+      return done();
+    }
+    if (command == "key" && c != nullptr && w.size() == 3) {
+      if (!MoveFocus(line, *c)) return;
+      HWND focus = GetFocus();
+      const std::string& key = w[2].text;
+      if (!w[2].quoted &&
+          (key == "up" || key == "down" || key == "tab" || key == "escape" || key == "f1")) {
+        PostKey(focus, key == "up"     ? VK_UP
+                       : key == "down" ? VK_DOWN
+                       : key == "tab"  ? VK_TAB
+                       : key == "f1"   ? VK_F1
+                                       : VK_ESCAPE);
+      } else if (!w[2].quoted) {
+        return Fail(line, "a key this run cannot press");
+      } else if (key == "\r") {
+        PostKey(focus, VK_RETURN);
+      } else {
+        for (wchar_t unit : win32::ToWide(key)) PostMessageW(focus, WM_CHAR, unit, 1);
+      }
+      return done();
+    }
+    Fail(line, "not a line this run can perform");
+  }
+
+  // Presses Tab until the focus is on `c`, one key a turn; true once it is there.
+  bool MoveFocus(const ScriptLine& line, const Control& c) {
+    const Control* focus = app_.model().focus();
+    if (focus == &c) {
+      tabs_ = 0;
+      return true;
+    }
+    if (focus == nullptr || &focus->form() != &c.form()) {
+      Fail(line, "the focus is not in the window of " + ScriptName(c) + ": Tab cannot reach it");
+      return false;
+    }
+    if (++tabs_ > kMaxTabs) {
+      Fail(line, "Tab does not reach " + ScriptName(c));
+      return false;
+    }
+    PostKey(GetFocus(), VK_TAB);
+    performed_ += "key " + ScriptName(*focus) + " tab\n";
+    quiet_ = 0;
+    return false;
+  }
+
+  // The list opened by its arrow, then its entry clicked in the drop-down: two turns.
+  void Choose(const ScriptLine& line, Control& c) {
+    HWND combo = binding_.ControlWindow(c);
+    const std::optional<long long> index = script::ParseInteger(line.words[2].text);
+    if (combo == nullptr || !index || *index < 0 ||
+        *index >= static_cast<long long>(c.items().size())) {
+      return Fail(line, "no such list or entry");
+    }
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetComboBoxInfo(combo, &info)) return Fail(line, "not a list");
+    if (SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) == 0) {
+      if (++opens_ > 3) return Fail(line, "the list does not open");
+      const POINT arrow{(info.rcButton.left + info.rcButton.right) / 2,
+                        (info.rcButton.top + info.rcButton.bottom) / 2};
+      PostClick(combo, arrow);
+      quiet_ = 0;
+      return;
+    }
+    opens_ = 0;
+    HWND list = info.hwndList;
+    const auto entry = static_cast<WPARAM>(*index);
+    // The user scrolls the entry into view, points at it and clicks.
+    SendMessageW(list, LB_SETTOPINDEX, entry, 0);
+    RECT item{};
+    SendMessageW(list, LB_GETITEMRECT, entry, reinterpret_cast<LPARAM>(&item));
+    const POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    PostMouse(list, WM_MOUSEMOVE, at);
+    PostMouse(list, WM_LBUTTONDOWN, at);
+    PostMouse(list, WM_LBUTTONUP, at);
+    performed_ += LineText(line.words) + "\n";
+    ++next_;
+    quiet_ = 0;
+  }
+
+  void CheckExpect(const ScriptLine& line) {
+    const std::optional<std::vector<std::string>> path = script::SplitPath(line.words[1].text);
+    if (!path) return;
+    const std::optional<std::vector<std::string>> full = script::ExpandPath(app_.model(), *path);
+    const std::string& valueText = line.words[2].text;
+    Json expected;
+    if (line.words[2].quoted) {
+      expected = valueText;
+    } else if (valueText == "true" || valueText == "false") {
+      expected = valueText == "true";
+    } else if (valueText == "null") {
+      expected = nullptr;
+    } else if (const std::optional<double> number = script::ParseNumber(valueText)) {
+      expected = *number;
+    }
+    const std::optional<Json> actual =
+        full ? script::Lookup(Snapshot(), *full) : std::optional<Json>();
+    if (!actual || !script::Matches(expected, *actual)) {
+      expectFailures_.push_back("line " + std::to_string(line.number) + ": " + line.words[1].text +
+                                ": expected " + script::ToJson(expected) + ", got " +
+                                (actual ? script::ToJson(*actual) : "undefined"));
+    }
+  }
+
+  bool AnyTimerRuns() const {
+    for (const auto& form : app_.model().forms()) {
+      if (!form->loaded()) continue;
+      for (const auto& c : form->controls()) {
+        if (c->kind() == ControlKind::Timer && c->timerEnabled()) return true;
+      }
+    }
+    return false;
+  }
+
+  static int IndexOf(const Control& c) {
+    int index = 0;
+    for (const auto& control : c.form().controls()) {
+      if (control.get() == &c) return index;
+      ++index;
+    }
+    return -1;
+  }
+
+  // ---- messages ----
+
+  static POINT Centre(HWND hwnd) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    return POINT{client.right / 2, client.bottom / 2};
+  }
+
+  // A point of the window's client area where none of its controls lies.
+  static POINT BarePoint(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    for (int y = client.bottom - 3; y > 2; y -= 2) {
+      for (int x = 3; x < client.right - 3; x += 2) {
+        if (ChildWindowFromPointEx(window, POINT{x, y}, CWP_SKIPINVISIBLE) == window) {
+          return POINT{x, y};
+        }
+      }
+    }
+    return POINT{1, 1};
+  }
+
+  static void PostMouse(HWND hwnd, UINT message, POINT at) {
+    const WPARAM buttons = message == WM_LBUTTONDOWN ? MK_LBUTTON : 0;
+    PostMessageW(hwnd, message, buttons, MAKELPARAM(at.x, at.y));
+  }
+
+  static void PostClick(HWND hwnd, POINT at) {
+    PostMouse(hwnd, WM_LBUTTONDOWN, at);
+    PostMouse(hwnd, WM_LBUTTONUP, at);
+  }
+
+  // A key pressed and released; the message loop's TranslateMessage makes its character.
+  static void PostKey(HWND hwnd, WORD virtualKey) {
+    const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+    PostMessageW(hwnd, WM_KEYDOWN, virtualKey, static_cast<LPARAM>(1 | (scan << 16)));
+    PostMessageW(hwnd, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u | (scan << 16)));
+  }
+
+  std::vector<ScriptLine> lines_;
+  SpyDialogs dialogs_;
+  RunSystem system_;
+  kestrane::DiskFiles files_;
+  win32::Win32Editor editor_;
+  kestrane::Platform platform_;
+  kestrane::KestraneApp app_;
+  win32::FormBinding binding_;
+
+  std::size_t next_ = 0;
+  long long ticksLeft_ = 0;
+  int quiet_ = 0;
+  int tabs_ = 0;
+  int opens_ = 0;
+  bool busy_ = false;
+  bool finished_ = false;
+  HWND answered_ = nullptr;
+  std::deque<std::optional<std::string>> answers_;
+  std::string performed_;
+  std::string problem_;
+  std::string editorTitle_ = "Untitled - Notepad";
+  Json endState_;
+  std::vector<std::string> expectFailures_;
+  std::vector<std::string> shownDifferences_;
+  std::vector<std::string> boxesSeen_;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+std::string TempFolder(const std::string& name) {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  const fs::path folder = fs::path(temp) / fs::u8path(name);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder, ec);
+  return win32::Utf8(folder.wstring());
+}
+
+void RunOne(const std::string& path) {
+  std::printf("-- %s\n", path.c_str());
+  std::string error;
+  std::optional<std::vector<ScriptLine>> lines = ReadScript(path, error);
+  Check(lines.has_value(), "the script reads: " + (lines ? path : error));
+  if (!lines) return;
+
+  // The set-up: the configuration file in the program's folder, the real screen and date.
+  const std::string programDir = TempFolder("kestrane-parity");
+  const std::string userDir = programDir + "\\user";
+  std::string setUp;
+  for (const ScriptLine& line : *lines) {
+    const std::string& command = line.words[0].text;
+    if (command == "config" && line.words.size() == 2) {
+      std::ofstream(fs::u8path(programDir) / "KT32.ini", std::ios::binary) << line.words[1].text;
+      setUp += LineText(line.words) + "\n";
+    } else if (command == "screen" || command == "date" || command == "readonly" ||
+               command == "savefile" ||
+               (command == "editor" && line.words.size() > 1 && line.words[1].text != "close")) {
+      Check(false, "line " + std::to_string(line.number) +
+                       " sets up what the real system has: " + LineText(line.words));
+      return;
+    }
+  }
+  win32::Win32System system;
+  const kestrane::ScreenSize screen = system.Screen();
+  setUp += "screen " + NumberText(screen.width) + " " + NumberText(screen.height) + "\n";
+  setUp += "date " + script::QuoteWord(system.ShortDate()) + "\nstart\n";
+
+  Run run(*lines, programDir, userDir);
+  const bool performed = run.Perform();
+  Check(performed, "every line is performed on the windows" +
+                       (performed ? std::string() : ": " + run.problem()));
+  Check(run.expectFailures().empty(), "every expect holds in the windows");
+  for (const std::string& failure : run.expectFailures()) std::printf("  %s\n", failure.c_str());
+  Check(run.shownDifferences().empty(), "every window and control shows what the model holds");
+  for (const std::string& line : run.shownDifferences()) std::printf("  %s\n", line.c_str());
+  if (!run.boxesSeen().empty()) {
+    std::printf("  boxes closed with OK:");
+    for (const std::string& title : run.boxesSeen()) std::printf(" \"%s\"", title.c_str());
+    std::printf("\n");
+  }
+
+  std::printf("  performed as:\n");
+  std::istringstream performedLines(run.performed());
+  for (std::string line; std::getline(performedLines, line);) std::printf("  | %s\n", line.c_str());
+
+  // The same actions through kestrane-script.
+  const std::string scriptText = setUp + run.performed() + "dump\n";
+  std::istringstream in(scriptText);
+  std::ostringstream out, err;
+  const int status = script::RunScript(in, out, err);
+  Check(status == script::kAllHeld,
+        "kestrane-script runs the same actions, every expect held (exit " + std::to_string(status) +
+            ")");
+  if (status != script::kAllHeld) {
+    // Its failed expects, not its dump.
+    std::istringstream printed(out.str());
+    for (std::string line; std::getline(printed, line);) {
+      if (!line.starts_with("{")) std::printf("  %s\n", line.c_str());
+    }
+    std::printf("%s", err.str().c_str());
+  }
+  const std::optional<Json> fromScript = LastDump(out.str());
+  if (!fromScript) return;
+  const Json& fromWindows = run.endState();
+  std::vector<std::string> differences;
+  for (const char* key :
+       {"windows", "focus", "timers", "state", "messages", "prompts", "beeps", "configFile"}) {
+    Json a = fromWindows.at(key);
+    Json b = fromScript->at(key);
+    if (std::string_view(key) == "state") {
+      // The paths name each run's own folder.
+      for (const char* name : {"Mypathname", "Myfilename"}) {
+        a.erase(name);
+        b.erase(name);
+      }
+    }
+    script::JsonDifferences(a, b, key, "the windows", "the script", differences, 30);
+  }
+  Check(differences.empty(), "the windows end as kestrane-script ends (" +
+                                 std::to_string(run.performed().size()) + " bytes of actions)");
+  for (const std::string& line : differences) std::printf("  windows | script: %s\n", line.c_str());
+
+  // The report: what the script's editor holds stands in Notepad.
+  const Json& editors = fromScript->at("editors");
+  if (!editors.empty()) {
+    const std::string expected = editors.back().at("text").get<std::string>();
+    const std::optional<std::string> document = win32::EditorDocument(run.editorTitle());
+    Check(document && *document == expected,
+          "Notepad holds the report as the script's editor does (" +
+              std::to_string(expected.size()) + " characters)");
+    if (document && *document != expected) {
+      std::printf("  Notepad: \"%s\"\n  script:  \"%s\"\n", document->c_str(), expected.c_str());
+    }
+    win32::CloseEditorWindow(run.editorTitle(), 30000);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  INITCOMMONCONTROLSEX classes{};
+  classes.dwSize = sizeof classes;
+  classes.dwICC = ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES;
+  InitCommonControlsEx(&classes);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: parity_under_wine.exe SCRIPT.ks...\n");
+    return 2;
+  }
+  for (int i = 1; i < argc; ++i) RunOne(argv[i]);
+  std::printf("%s: %d failed\n", failures == 0 ? "PASS" : "FAIL", failures);
+  return failures == 0 ? 0 : 1;
+}
