@@ -283,6 +283,21 @@ class Driver final : public ModalRunner {
       if (Live(*target.form)) Model().UserKeyDown(*target.control, KeyDownCode(key.text));
       return;
     }
+    if (!key.quoted && (key.text == "backspace" || key.text == "delete")) {
+      // The editing keys of a field: the character before the caret, or after it (or the
+      // selection), goes as one edit of the user's.
+      if (target.control == nullptr || !IsTextField(*target.control)) {
+        throw ScriptError{"\"key " + key.text + "\" needs a field"};
+      }
+      if (!Live(*target.form)) return;
+      Model().UserFocus(*target.control);
+      if (key.text == "backspace") {
+        Model().UserBackspace(*target.control);
+      } else {
+        Model().UserDelete(*target.control);
+      }
+      return;
+    }
     if (!key.quoted && (key.text == "tab" || key.text == "backtab")) {
       if (!Live(*target.form)) return;
       if (target.control != nullptr) Model().UserFocus(*target.control);
@@ -292,8 +307,9 @@ class Driver final : public ModalRunner {
     const std::u32string characters =
         !key.quoted && key.text == "escape" ? std::u32string(1, kKeyEscape) : Characters(key.text);
     if (characters.size() != 1) {
-      throw ScriptError{"a key is up, down, f1, escape, tab, backtab or one character, not " +
-                        Quoted(key.text)};
+      throw ScriptError{
+          "a key is up, down, f1, escape, tab, backtab, backspace, delete or one character, not " +
+          Quoted(key.text)};
     }
     if (!Live(*target.form)) return;
     if (target.control == nullptr) {

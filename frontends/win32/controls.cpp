@@ -69,7 +69,8 @@ bool IsList(ControlKind kind) {
 }
 
 // The place of the control in the form's client area, in pixels: its twips within its
-// container, the container's place added. The status line lies along the bottom edge.
+// container, the container's place added, within the container's bounds. The status line lies
+// along the bottom edge.
 RECT PlaceOf(const BoundControl& b, SIZE client) {
   const Control& c = *b.control;
   if (DockedToBottom(c)) {
@@ -84,7 +85,14 @@ RECT PlaceOf(const BoundControl& b, SIZE client) {
   }
   const int width = c.width() > 0 ? std::max(1, TwipsToPixels(c.width())) : 0;
   const int height = c.height() > 0 ? std::max(1, TwipsToPixels(c.height())) : 0;
-  return RECT{left, top, left + width, top + height};
+  RECT rect{left, top, left + width, top + height};
+  // What reaches past its container is cut off at the container's edge, as a child window is.
+  if (b.container != nullptr) {
+    const RECT box = PlaceOf(*b.container, client);
+    rect.right = std::max(rect.left, std::min(rect.right, box.right));
+    rect.bottom = std::max(rect.top, std::min(rect.bottom, box.bottom));
+  }
+  return rect;
 }
 
 void SetTextIfDifferent(HWND hwnd, const std::wstring& text) {

@@ -128,22 +128,27 @@ int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) 
   return 0;
 }
 
+bool Installed(const wchar_t* face) {
+  bool found = false;
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+// The design's face, else its TrueType successor, which Windows has where the bitmap face is
+// gone; else a narrow face of the same kind (as a system without either may have), so that
+// captions fit the places designed for them; the system's dialog face last.
 const std::wstring& DesignFace() {
-  static const std::wstring face = [] {
-    bool found = false;
-    LOGFONTW wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    wcscpy(wanted.lfFaceName, L"MS Sans Serif");
-    HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExW(screen, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
-    if (found) return std::wstring(L"MS Sans Serif");
-    // Its TrueType successor, which Windows has where the bitmap face is gone.
-    wcscpy(wanted.lfFaceName, L"Microsoft Sans Serif");
-    screen = GetDC(nullptr);
-    EnumFontFamiliesExW(screen, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
-    if (found) return std::wstring(L"Microsoft Sans Serif");
+  static const std::wstring face = []() -> std::wstring {
+    for (const wchar_t* candidate :
+         {L"MS Sans Serif", L"Microsoft Sans Serif", L"Nimbus Sans Narrow",
+          L"Liberation Sans Narrow", L"Arial Narrow", L"DejaVu Sans Condensed"}) {
+      if (Installed(candidate)) return candidate;
+    }
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) &&

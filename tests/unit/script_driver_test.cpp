@@ -111,9 +111,15 @@ TEST(ScriptDriverErrors, StopTheScriptWithStatus2) {
       {"close a control", "close V\n",
        "line 1: error: \"close\" needs a window, not the control \"Dizav.V\"\n"},
       {"two-character key", "key V ab\n",
-       "line 1: error: a key is up, down, f1, escape, tab, backtab or one character, not \"ab\"\n"},
+       "line 1: error: a key is up, down, f1, escape, tab, backtab, backspace, delete or one "
+       "character, not \"ab\"\n"},
       {"empty key", "key V \"\"\n",
-       "line 1: error: a key is up, down, f1, escape, tab, backtab or one character, not \"\"\n"},
+       "line 1: error: a key is up, down, f1, escape, tab, backtab, backspace, delete or one "
+       "character, not \"\"\n"},
+      {"backspace on a window", "key Dizav backspace\n",
+       "line 1: error: \"key backspace\" needs a field\n"},
+      {"delete on a button", "key CmdAbout delete\n",
+       "line 1: error: \"key delete\" needs a field\n"},
       {"arrow key on a window", "key Discl up\n",
        "line 1: error: \"key up\" needs a control, not the window \"Discl\"\n"},
       {"expect a bare word", "expect V.text abc\n",

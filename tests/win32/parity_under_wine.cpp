@@ -111,6 +111,11 @@ class RunSystem final : public kestrane::System {
 // ---------------------------------------------------------------------------------------------
 // Scripts
 
+// "# screenshot FORM" in a script: when KESTRANE_SHOTS names a folder, the window of FORM is
+// saved there as FORM.bmp at that point of the run.
+constexpr std::string_view kScreenshotComment = "# screenshot ";
+constexpr std::string_view kScreenshotLine = "#screenshot";
+
 struct ScriptLine {
   int number = 0;
   std::vector<Word> words;
@@ -128,6 +133,13 @@ std::optional<std::vector<ScriptLine>> ReadScript(const std::string& path, std::
   while (std::getline(in, text)) {
     ++number;
     if (!text.empty() && text.back() == '\r') text.pop_back();
+    // A comment to kestrane-script: here the window of that form is photographed.
+    if (text.starts_with(kScreenshotComment)) {
+      lines.push_back(ScriptLine{number,
+                                 {Word{std::string(kScreenshotLine), false},
+                                  Word{text.substr(kScreenshotComment.size()), false}}});
+      continue;
+    }
     script::SplitLineResult split = script::SplitLine(text);
     if (!split.error.empty()) {
       error = path + " line " + std::to_string(number) + ": " + split.error;
@@ -395,6 +407,11 @@ class Run {
       ++next_;  // set up before the start; the whole state is compared at the end
       return;
     }
+    if (command == kScreenshotLine) {
+      SaveScreenshot(w[1].text);
+      ++next_;
+      return;
+    }
     if (command == "answer" && w.size() == 2) {
       answers_.emplace_back(w[1].text);
       return done();
@@ -495,13 +512,13 @@ class Run {
       if (!MoveFocus(line, *c)) return;
       HWND focus = GetFocus();
       const std::string& key = w[2].text;
-      if (!w[2].quoted &&
-          (key == "up" || key == "down" || key == "tab" || key == "escape" || key == "f1")) {
-        PostKey(focus, key == "up"     ? VK_UP
-                       : key == "down" ? VK_DOWN
-                       : key == "tab"  ? VK_TAB
-                       : key == "f1"   ? VK_F1
-                                       : VK_ESCAPE);
+      static constexpr std::pair<std::string_view, WORD> kKeys[] = {
+          {"up", VK_UP}, {"down", VK_DOWN},      {"tab", VK_TAB},      {"escape", VK_ESCAPE},
+          {"f1", VK_F1}, {"backspace", VK_BACK}, {"delete", VK_DELETE}};
+      const auto named = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                      [&key](const auto& entry) { return entry.first == key; });
+      if (!w[2].quoted && named != std::end(kKeys)) {
+        PostKey(focus, named->second);
       } else if (!w[2].quoted) {
         return Fail(line, "a key this run cannot press");
       } else if (key == "\r") {
@@ -592,6 +609,48 @@ class Run {
                                 ": expected " + script::ToJson(expected) + ", got " +
                                 (actual ? script::ToJson(*actual) : "undefined"));
     }
+  }
+
+  void SaveScreenshot(const std::string& formName) {
+    const wchar_t* folder = _wgetenv(L"KESTRANE_SHOTS");
+    HWND window = binding_.Window(formName);
+    if (folder == nullptr || *folder == L'\0') return;
+    if (window == nullptr) {
+      problem_ = "no window to photograph: " + formName;
+      return;
+    }
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;  // rows from the bottom up, as a .bmp file has them
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    const DWORD rowBytes = ((static_cast<DWORD>(width) * 3 + 3) / 4) * 4;
+    std::vector<char> pixels(static_cast<std::size_t>(rowBytes) * static_cast<DWORD>(height));
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(),
+              reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+    std::ofstream out(fs::path(folder) / fs::u8path(formName + ".bmp"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&info), sizeof info);
+    out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
   }
 
   bool AnyTimerRuns() const {
@@ -801,6 +860,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: parity_under_wine.exe SCRIPT.ks...\n");
     return 2;
   }
+  // The pointer rests in a corner of the screen, away from where the windows come up: the
+  // system would tell a window that appears under it of a move (a hover the scripts do not
+  // make).
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
   for (int i = 1; i < argc; ++i) RunOne(argv[i]);
   std::printf("%s: %d failed\n", failures == 0 ? "PASS" : "FAIL", failures);
   return failures == 0 ? 0 : 1;
