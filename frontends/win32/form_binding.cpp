@@ -1,5 +1,7 @@
 #include "frontends/win32/form_binding.h"
 
+#include "frontends/win32/trace.h"
+
 // After windows.h (form_binding.h).
 #include <commctrl.h>
 
@@ -98,12 +100,14 @@ void FormBinding::PaceTicks(std::function<std::uint64_t()> fingerprint) {
 void FormBinding::StartClock() {
   if (clockRunning_ || clock_ == nullptr) return;
   clockRunning_ = SetTimer(clock_, kClockTimer, kClockMs, nullptr) != 0;
+  if (trace::Enabled()) trace::Mark("clock", "run");
 }
 
 void FormBinding::PauseClock() {
   if (!clockRunning_) return;
   KillTimer(clock_, kClockTimer);
   clockRunning_ = false;
+  if (trace::Enabled()) trace::Mark("clock", "rest");
 }
 
 FormBinding::BoundForm* FormBinding::FindBoundForm(const Form& form) const {
@@ -185,14 +189,7 @@ void FormBinding::CreateFormWindow(BoundForm& bound) {
     return;
   }
   bound.hwnd = hwnd;
-  // A menu bar may take more than one line: the client area gets the design's size.
-  RECT shown;
-  GetClientRect(hwnd, &shown);
-  if (shown.right != client.cx || shown.bottom != client.cy) {
-    SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left + client.cx - shown.right,
-                 outer.bottom - outer.top + client.cy - shown.bottom,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  SizeFormWindow(bound);
 
   for (auto& b : bound.controls) {
     CreateControlWindow(*b, hwnd);
@@ -224,6 +221,57 @@ void FormBinding::CreateFormWindow(BoundForm& bound) {
   mirror_.Forget(form);
   bound.placed = POINT{INT_MIN, INT_MIN};
   bound.printed.clear();
+}
+
+void FormBinding::SizeFormWindow(BoundForm& bound) {
+  HWND hwnd = bound.hwnd;
+  const FormDesign& design = bound.form->design();
+  const SIZE client{TwipsToPixels(design.clientWidth), TwipsToPixels(design.clientHeight)};
+  RECT outer{0, 0, client.cx, client.cy};
+  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
+                     GetMenu(hwnd) != nullptr,
+                     static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+  SIZE size{outer.right - outer.left, outer.bottom - outer.top};
+  RECT frame;
+  GetWindowRect(hwnd, &frame);
+  if (frame.right - frame.left != size.cx || frame.bottom - frame.top != size.cy) {
+    SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // A menu bar may take more than one line: the client area gets the design's size.
+  RECT shown;
+  GetClientRect(hwnd, &shown);
+  if (shown.right != client.cx || shown.bottom != client.cy) {
+    size.cx += client.cx - shown.right;
+    size.cy += client.cy - shown.bottom;
+    SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void FormBinding::OnDpiChanged(HWND hwnd, int dpi, const RECT& suggested) {
+  if (dpi > 0 && dpi != ScreenDpi()) {
+    SetScreenDpi(dpi);
+    // Every window anew at the new dots per inch: its size, its controls' places and fonts.
+    for (auto& bound : forms_) {
+      if (bound->hwnd == nullptr) continue;
+      SizeFormWindow(*bound);
+      RECT client;
+      GetClientRect(bound->hwnd, &client);
+      for (auto& b : bound->controls) {
+        if (b->hwnd == nullptr) continue;
+        const ControlDesign& design = b->control->design();
+        SendMessageW(b->hwnd, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(DesignFont(design.fontSize, design.bold)), FALSE);
+        SyncControlWindow(*b, SIZE{client.right, client.bottom});
+      }
+      bound->placed = POINT{INT_MIN, INT_MIN};
+      InvalidateRect(bound->hwnd, nullptr, TRUE);
+    }
+    mirror_.WantFull();
+    Sync();
+  }
+  // Where the system puts the window on its new screen.
+  SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormBinding::DestroyFormWindow(BoundForm& bound) {

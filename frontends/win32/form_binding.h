@@ -86,6 +86,10 @@ class FormBinding final : public ModalRunner {
   BoundControl* ControlOfWindow(HWND hwnd) const;
   void CreateFormWindow(BoundForm& bound);
   void DestroyFormWindow(BoundForm& bound);
+  // The window's size from its design's client area at the present dots per inch.
+  void SizeFormWindow(BoundForm& bound);
+  // The window was moved onto a screen of `dpi` dots per inch: every window is laid out anew.
+  void OnDpiChanged(HWND hwnd, int dpi, const RECT& suggested);
   void SyncForm(BoundForm& bound, bool full);
   void SyncFocus();
   void StartClock();

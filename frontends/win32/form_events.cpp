@@ -6,6 +6,7 @@
 #include "frontends/win32/bound_form.h"
 #include "frontends/win32/keys.h"
 #include "frontends/win32/menu_bar.h"
+#include "frontends/win32/trace.h"
 // After windows.h (bound_form.h).
 #include <commctrl.h>
 
@@ -51,7 +52,13 @@ LRESULT CALLBACK FormBinding::ControlProc(HWND hwnd, UINT message, WPARAM wParam
   }
   auto* binding = reinterpret_cast<FormBinding*>(id);
   auto* b = reinterpret_cast<BoundControl*>(data);
-  return binding->OnControlMessage(*b, hwnd, message, wParam, lParam);
+  if (!trace::Enabled()) return binding->OnControlMessage(*b, hwnd, message, wParam, lParam);
+  if (message == WM_KEYDOWN) trace::Mark("key", b->control->name());
+  const LRESULT result = binding->OnControlMessage(*b, hwnd, message, wParam, lParam);
+  if (message == WM_PAINT && b->control->kind() == ControlKind::Label) {
+    trace::LabelPainted(hwnd, b->control->name());
+  }
+  return result;
 }
 
 LRESULT CALLBACK FormBinding::ClockProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -98,6 +105,7 @@ LRESULT FormBinding::OnFormMessage(BoundForm& form, HWND hwnd, UINT message, WPA
     }
     case WM_PAINT:
       PaintPrinted(form, hwnd);
+      if (trace::Enabled()) trace::WindowPainted(f.name());
       return 0;
     case WM_CLOSE:
       // The model decides whether and how the window closes.
@@ -130,6 +138,9 @@ LRESULT FormBinding::OnFormMessage(BoundForm& form, HWND hwnd, UINT message, WPA
         return 0;
       }
       break;
+    case WM_DPICHANGED:
+      OnDpiChanged(hwnd, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_MOVE:
       if (!syncing_ && IsWindowVisible(hwnd) && !IsIconic(hwnd)) {
         // The user moved the window: the form's position follows.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace kestrane::win32 {
@@ -77,8 +78,10 @@ int ToUnitIndex(std::wstring_view text, int modelIndex) {
   return i;
 }
 
-int ScreenDpi() {
-  static const int dpi = [] {
+namespace {
+
+int& LayoutDpi() {
+  static int dpi = [] {
     // GetDpiForSystem where the system has it (Windows 10 1607 and later); the device context's
     // logical DPI otherwise.
     using GetDpiForSystemFn = UINT(WINAPI*)();
@@ -96,6 +99,16 @@ int ScreenDpi() {
     return value > 0 ? value : 96;
   }();
   return dpi;
+}
+
+}  // namespace
+
+int ScreenDpi() {
+  return LayoutDpi();
+}
+
+void SetScreenDpi(int dpi) {
+  if (dpi > 0) LayoutDpi() = dpi;
 }
 
 int TwipsToPixels(double twips) {
@@ -197,9 +210,9 @@ LONG CondensedWidth(const std::wstring& face, LONG height) {
 }  // namespace
 
 HFONT DesignFont(float pointSize, bool bold) {
-  static std::map<std::pair<int, bool>, HFONT> fonts;
+  static std::map<std::tuple<int, bool, int>, HFONT> fonts;
   const int quarterPoints = static_cast<int>(std::lround(pointSize * 4));
-  const auto key = std::make_pair(quarterPoints, bold);
+  const auto key = std::make_tuple(quarterPoints, bold, ScreenDpi());
   const auto it = fonts.find(key);
   if (it != fonts.end()) return it->second;
   LOGFONTW font{};

@@ -30,8 +30,10 @@ std::wstring WithoutCr(std::wstring_view text);
 int ToModelIndex(std::wstring_view text, int unitIndex);
 int ToUnitIndex(std::wstring_view text, int modelIndex);
 
-// Logical dots per inch of the screen the program starts on (96 when unknown).
+// The dots per inch the windows are laid out at: those of the screen the program starts on (96
+// when unknown), until a window is moved onto a screen of other dots per inch (WM_DPICHANGED).
 int ScreenDpi();
+void SetScreenDpi(int dpi);
 // Twips (1/1440 inch) to pixels at that DPI, and back.
 int TwipsToPixels(double twips);
 double PixelsToTwips(double pixels);

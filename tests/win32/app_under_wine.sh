@@ -17,7 +17,8 @@
 #      under Program Files, a Start-menu entry; the installed program starts with no message
 #      box and writes nothing there; the user's settings in %APPDATA%\Kestrane survive an
 #      install over it and are what the installed program starts from; an uninstall removes
-#      the program and the entry, not the user's settings.
+#      the program and the entry, not the user's settings; a package of a later version
+#      upgrades it in place (one product installed) and keeps the user's settings.
 # Every wait is for a state, with a deadline. Exits 77 (skipped) when mingw-w64, wine, Xvfb or
 # openbox is missing.
 # Usage: app_under_wine.sh SOURCE_DIR WORK_DIR [SCREENSHOT.png]
@@ -168,6 +169,23 @@ start_calculator "$installed"
 run_probe started "$(winepath -w "$settings")" || status=1
 run_probe close || status=1
 wait_until 60 calculator_ended || { echo "FAIL the program is still running"; status=1; }
+# An upgrade: the same package of a later version replaces this one in place (one product
+# installed afterwards) and leaves the user's settings.
+newer="$work/app/kestrane-newer.msi"
+# (wixl takes the files by names relative to where it runs, as the build does.)
+(cd "$cross/frontends/win32" && wixl -a x64 -D Version=99.0.0 -D Exe=kestrane.exe -D Ini=KT32.ini \
+  -o "$newer" "$source_dir/packaging/windows/kestrane.wxs") >>"$work/app-msiexec.log" 2>&1 ||
+  { echo "FAIL the later package could not be built"; status=1; }
+products() {  # the installed products named Kestrane
+  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s </dev/null \
+    2>/dev/null | tr -d '\r' | grep -c 'DisplayName.*REG_SZ.*Kestrane$' || true
+}
+check "one product is installed before the upgrade ($(products))" test "$(products)" = 1
+wine msiexec /i "$(winepath -w "$newer")" /qn </dev/null >>"$work/app-msiexec.log" 2>&1 || true
+check "after the upgrade one product is installed, not two ($(products))" test "$(products)" = 1
+check "the upgrade keeps the user's settings" grep -q '"NEC",0,8,5' "$settings/KT32.ini"
+check "and installs the program" test -f "$installed/kestrane.exe"
+msi_windows=$(winepath -w "$newer")
 wine msiexec /x "$msi_windows" /qn </dev/null >>"$work/app-msiexec.log" 2>&1 || true
 check "an uninstall removes the program" test ! -e "$installed/kestrane.exe"
 check "and the Start-menu entry" entry_gone

@@ -16,6 +16,7 @@
 // Usage: parity_under_wine.exe SCRIPT.ks...    Prints one line per check; exits 0 when all held.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,10 @@ class RunSystem final : public kestrane::System {
 // saved there as FORM.bmp at that point of the run.
 constexpr std::string_view kScreenshotComment = "# screenshot ";
 constexpr std::string_view kScreenshotLine = "#screenshot";
+// "# dpi N": the calculator's window is told that it is now on a screen of N dots per inch
+// (WM_DPICHANGED, at the place its twips have there); every window must be laid out anew.
+constexpr std::string_view kDpiComment = "# dpi ";
+constexpr std::string_view kDpiLine = "#dpi";
 
 struct ScriptLine {
   int number = 0;
@@ -133,13 +138,17 @@ std::optional<std::vector<ScriptLine>> ReadScript(const std::string& path, std::
   while (std::getline(in, text)) {
     ++number;
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    // A comment to kestrane-script: here the window of that form is photographed.
-    if (text.starts_with(kScreenshotComment)) {
-      lines.push_back(ScriptLine{number,
-                                 {Word{std::string(kScreenshotLine), false},
-                                  Word{text.substr(kScreenshotComment.size()), false}}});
-      continue;
+    // Comments to kestrane-script: here the window of that form is photographed, or the
+    // windows are moved onto a screen of other dots per inch.
+    bool directive = false;
+    for (const auto& [comment, command] :
+         {std::pair{kScreenshotComment, kScreenshotLine}, std::pair{kDpiComment, kDpiLine}}) {
+      if (!text.starts_with(comment)) continue;
+      lines.push_back(ScriptLine{
+          number, {Word{std::string(command), false}, Word{text.substr(comment.size()), false}}});
+      directive = true;
     }
+    if (directive) continue;
     script::SplitLineResult split = script::SplitLine(text);
     if (!split.error.empty()) {
       error = path + " line " + std::to_string(number) + ": " + split.error;
@@ -192,7 +201,8 @@ Run* running = nullptr;
 class Run {
  public:
   Run(std::vector<ScriptLine> lines, const std::string& programDir, const std::string& userDir)
-      : lines_(std::move(lines)),
+      : startDpi_(win32::ScreenDpi()),
+        lines_(std::move(lines)),
         system_(programDir, userDir),
         platform_{dialogs_, system_, files_, editor_},
         app_(platform_),
@@ -219,6 +229,10 @@ class Run {
     running = nullptr;
     return problem_.empty();
   }
+
+  ~Run() { win32::SetScreenDpi(startDpi_); }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
 
   const std::string& problem() const { return problem_; }
   // The script as it was performed: its focus moves as the Tab keys pressed.
@@ -410,6 +424,12 @@ class Run {
     if (command == kScreenshotLine) {
       SaveScreenshot(w[1].text);
       ++next_;
+      return;
+    }
+    if (command == kDpiLine) {
+      MoveToDpi(line);
+      ++next_;
+      quiet_ = 0;
       return;
     }
     if (command == "answer" && w.size() == 2) {
@@ -611,6 +631,51 @@ class Run {
     }
   }
 
+  void MoveToDpi(const ScriptLine& line) {
+    const std::optional<long long> dpi = script::ParseInteger(line.words[1].text);
+    Form& main = app_.model()["Dizav"];
+    HWND window = binding_.Window("Dizav");
+    if (!dpi || *dpi < 48 || *dpi > 480 || window == nullptr) return Fail(line, "a dpi of 48-480");
+    const int to = static_cast<int>(*dpi);
+    RECT suggested{MulDiv(main.left(), to, 1440), MulDiv(main.top(), to, 1440), 0, 0};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+    // Each window's client area is its design's at the new dots per inch, and each control
+    // stands at its twips there.
+    std::vector<std::string> wrong;
+    for (const auto& form : app_.model().forms()) {
+      HWND hwnd = binding_.Window(form->name());
+      if (hwnd == nullptr) continue;
+      RECT client;
+      GetClientRect(hwnd, &client);
+      const int width = MulDiv(form->design().clientWidth, to, 1440);
+      const int height = MulDiv(form->design().clientHeight, to, 1440);
+      if (std::abs(client.right - width) > 1 || std::abs(client.bottom - height) > 1) {
+        wrong.push_back(std::string(form->name()) + " client " + std::to_string(client.right) +
+                        " x " + std::to_string(client.bottom) + ", not " + std::to_string(width) +
+                        " x " + std::to_string(height));
+      }
+      for (const auto& control : form->controls()) {
+        HWND child = binding_.ControlWindow(*control);
+        if (child == nullptr || control->kind() == ControlKind::StatusPanel) continue;
+        int left = control->left();
+        for (const Control* at = control->container(); at != nullptr; at = at->container()) {
+          left += at->left();
+        }
+        RECT rect;
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&rect), 2);
+        if (std::abs(rect.left - MulDiv(left, to, 1440)) > 2) {
+          wrong.push_back(std::string(form->name()) + "." + std::string(control->name()) +
+                          " at x " + std::to_string(rect.left) + ", not " +
+                          std::to_string(MulDiv(left, to, 1440)));
+        }
+      }
+    }
+    Check(wrong.empty(), "at " + std::to_string(to) + " dpi every window has its design's size " +
+                             "and every control its place");
+    for (const std::string& where : wrong) std::printf("  %s\n", where.c_str());
+  }
+
   void SaveScreenshot(const std::string& formName) {
     const wchar_t* folder = _wgetenv(L"KESTRANE_SHOTS");
     HWND window = binding_.Window(formName);
@@ -711,6 +776,7 @@ class Run {
     PostMessageW(hwnd, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u | (scan << 16)));
   }
 
+  int startDpi_;  // the windows of the next run start at it again
   std::vector<ScriptLine> lines_;
   SpyDialogs dialogs_;
   RunSystem system_;

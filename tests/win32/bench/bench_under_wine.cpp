@@ -1,0 +1,256 @@
+// The Windows benchmark's measuring program, run under wine beside the programs it measures
+// (tests/win32/bench/bench_under_wine.sh). It prints figures; it does not pass or fail.
+//
+//   bench_under_wine.exe start N PROGRAM [ARGUMENTS...]
+//       Starts PROGRAM N times, each with KESTRANE_TRACE=1 and its standard error in a file:
+//       the time from just before CreateProcess to the program's mark of its window's first
+//       paint, and (for the calculator) to the voltage drop label VDL painted with a number;
+//       the peak working set a second after the first paint. Then its windows are closed.
+//   bench_under_wine.exe keys K PROGRAM
+//       Starts PROGRAM (the calculator), leaves "1" in the voltage field V (no valid voltage:
+//       VDL shows "-"), then presses "2" and Backspace in turn, K keys 200-249 ms apart, as the
+//       user types (SendInput); for each key, the time from its press reaching the binding of V
+//       to VDL painted with its new text.
+// The marks are the programs' own (frontends/win32/trace.h), on the performance counter this
+// program reads too.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontends/win32/trace.h"
+// After windows.h (trace.h).
+#include <psapi.h>
+
+namespace {
+
+namespace trace = kestrane::win32::trace;
+
+struct Mark {
+  long long ns = 0;
+  std::string what, name, text;
+};
+
+std::vector<Mark> ReadMarks(const std::wstring& path) {
+  std::vector<Mark> marks;
+  std::ifstream in{std::filesystem::path(path)};
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string tag;
+    Mark mark;
+    if (!(words >> tag >> mark.ns >> mark.what >> mark.name) || tag != "kestrane-trace") continue;
+    std::getline(words, mark.text);
+    if (!mark.text.empty() && mark.text.front() == ' ') mark.text.erase(0, 1);
+    marks.push_back(mark);
+  }
+  return marks;
+}
+
+std::optional<Mark> FirstMark(const std::vector<Mark>& marks, const std::string& what,
+                              long long after = 0) {
+  for (const Mark& mark : marks) {
+    if (mark.what == what && mark.ns >= after) return mark;
+  }
+  return std::nullopt;
+}
+
+struct Started {
+  PROCESS_INFORMATION process{};
+  long long launched = 0;  // ns, just before CreateProcess
+  std::wstring tracePath;
+};
+
+std::optional<Started> StartTraced(const std::wstring& commandLine, int run) {
+  Started started;
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  started.tracePath = std::wstring(temp) + L"kestrane-bench-" + std::to_wstring(run) + L".log";
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE file =
+      CreateFileW(started.tracePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = file;
+  startup.hStdError = file;
+  SetEnvironmentVariableW(L"KESTRANE_TRACE", L"1");
+  std::wstring line = commandLine;
+  started.launched = trace::Now();
+  const BOOL created = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &started.process);
+  CloseHandle(file);
+  if (!created) return std::nullopt;
+  return started;
+}
+
+// Waits up to `seconds` for a mark of the kind; polls the file every millisecond.
+std::optional<Mark> WaitForMark(const Started& started, const std::string& what, int seconds) {
+  const long long deadline = trace::Now() + seconds * 1000000000LL;
+  while (trace::Now() < deadline) {
+    if (std::optional<Mark> mark = FirstMark(ReadMarks(started.tracePath), what)) return mark;
+    Sleep(1);
+  }
+  return std::nullopt;
+}
+
+std::vector<HWND> WindowsOf(DWORD process) {
+  struct Search {
+    DWORD process;
+    std::vector<HWND> found;
+  } search{process, {}};
+  EnumWindows(
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == s->process && IsWindowVisible(hwnd)) s->found.push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void Close(const Started& started) {
+  for (HWND window : WindowsOf(started.process.dwProcessId)) PostMessageW(window, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(started.process.hProcess, 30000) != WAIT_OBJECT_0) {
+    TerminateProcess(started.process.hProcess, 1);
+  }
+  CloseHandle(started.process.hProcess);
+  CloseHandle(started.process.hThread);
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::wstring CommandLine(int argc, wchar_t** argv, int first) {
+  std::wstring line;
+  for (int i = first; i < argc; ++i) {
+    if (!line.empty()) line += L' ';
+    line += L'"' + std::wstring(argv[i]) + L'"';
+  }
+  return line;
+}
+
+int Starts(int count, const std::wstring& commandLine) {
+  std::vector<double> paints, results, peaks;
+  for (int run = 0; run < count; ++run) {
+    const std::optional<Started> started = StartTraced(commandLine, run);
+    if (!started) {
+      std::printf("cannot start the program\n");
+      return 1;
+    }
+    const std::optional<Mark> paint = WaitForMark(*started, "paint", 120);
+    if (!paint) {
+      std::printf("no first paint within 120 s\n");
+      Close(*started);
+      return 1;
+    }
+    const double toPaint = (paint->ns - started->launched) / 1e6;
+    paints.push_back(toPaint);
+    Sleep(1000);
+    std::optional<double> toResults;
+    for (const Mark& mark : ReadMarks(started->tracePath)) {
+      if (mark.what == "label" && mark.name == "VDL" && !mark.text.empty() &&
+          mark.text.front() >= '0' && mark.text.front() <= '9') {
+        toResults = (mark.ns - started->launched) / 1e6;
+        break;
+      }
+    }
+    if (toResults) results.push_back(*toResults);
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    double peak = 0;
+    if (GetProcessMemoryInfo(started->process.hProcess, &memory, sizeof memory)) {
+      peak = memory.PeakWorkingSetSize / 1048576.0;
+      peaks.push_back(peak);
+    }
+    std::printf("start %d: first paint %.1f ms", run + 1, toPaint);
+    if (toResults) std::printf(", results shown %.1f ms", *toResults);
+    std::printf(", peak working set %.1f MB\n", peak);
+    std::fflush(stdout);
+    Close(*started);
+  }
+  std::printf("median: first paint %.1f ms", Median(paints));
+  if (!results.empty()) std::printf(", results shown %.1f ms", Median(results));
+  std::printf(", peak working set %.1f MB\n", Median(peaks));
+  return 0;
+}
+
+void PressKey(WORD virtualKey) {
+  INPUT inputs[2] = {};
+  inputs[0].type = INPUT_KEYBOARD;
+  inputs[0].ki.wVk = virtualKey;
+  inputs[1].type = INPUT_KEYBOARD;
+  inputs[1].ki.wVk = virtualKey;
+  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
+int Keys(int count, const std::wstring& commandLine) {
+  const std::optional<Started> started = StartTraced(commandLine, 100);
+  if (!started || !WaitForMark(*started, "paint", 120)) {
+    std::printf("the calculator did not come up\n");
+    return 1;
+  }
+  Sleep(1000);
+  const std::vector<HWND> windows = WindowsOf(started->process.dwProcessId);
+  if (windows.empty()) return 1;
+  SetForegroundWindow(windows.front());
+  Sleep(500);
+  PressKey('1');  // over the selected "208": no valid voltage, VDL shows "-"
+  Sleep(500);
+  const long long from = trace::Now();
+  std::mt19937 random(20261217);
+  std::uniform_int_distribution<int> gap(200, 249);
+  for (int i = 0; i < count; ++i) {
+    PressKey(i % 2 == 0 ? WORD{'2'} : WORD{VK_BACK});
+    Sleep(static_cast<DWORD>(gap(random)));
+  }
+  Sleep(500);
+  const std::vector<Mark> marks = ReadMarks(started->tracePath);
+  Close(*started);
+  std::vector<double> latencies;
+  for (const Mark& key : marks) {
+    if (key.what != "key" || key.name != "V" || key.ns < from) continue;
+    for (const Mark& label : marks) {
+      if (label.what == "label" && label.name == "VDL" && label.ns >= key.ns) {
+        latencies.push_back((label.ns - key.ns) / 1e6);
+        break;
+      }
+    }
+  }
+  if (latencies.empty()) {
+    std::printf("no key reached V with VDL painted after it\n");
+    return 1;
+  }
+  const double most = *std::max_element(latencies.begin(), latencies.end());
+  std::printf("key in V to VDL painted: median %.2f ms, at most %.2f ms, %zu of %d keys\n",
+              Median(latencies), most, latencies.size(), count);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc >= 4 && std::wstring(argv[1]) == L"start") {
+    return Starts(std::max(1, _wtoi(argv[2])), CommandLine(argc, argv, 3));
+  }
+  if (argc >= 4 && std::wstring(argv[1]) == L"keys") {
+    return Keys(std::max(2, _wtoi(argv[2])), CommandLine(argc, argv, 3));
+  }
+  std::fprintf(stderr, "usage: bench_under_wine.exe start N PROGRAM [ARGS] | keys K PROGRAM\n");
+  return 2;
+}
