@@ -55,7 +55,9 @@ LRESULT CALLBACK FormBinding::ControlProc(HWND hwnd, UINT message, WPARAM wParam
   if (!trace::Enabled()) return binding->OnControlMessage(*b, hwnd, message, wParam, lParam);
   if (message == WM_KEYDOWN) trace::Mark("key", b->control->name());
   const LRESULT result = binding->OnControlMessage(*b, hwnd, message, wParam, lParam);
-  if (message == WM_PAINT && b->control->kind() == ControlKind::Label) {
+  // A static control draws a new text at once, inside WM_SETTEXT, not at the next WM_PAINT.
+  if ((message == WM_PAINT || message == WM_SETTEXT) && b->control->kind() == ControlKind::Label &&
+      IsWindowVisible(hwnd)) {
     trace::LabelPainted(hwnd, b->control->name());
   }
   return result;

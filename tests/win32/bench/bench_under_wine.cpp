@@ -71,7 +71,9 @@ std::optional<Started> StartTraced(const std::wstring& commandLine, int run) {
   Started started;
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  started.tracePath = std::wstring(temp) + L"kestrane-bench-" + std::to_wstring(run) + L".log";
+  started.tracePath = std::wstring(temp) + L"kestrane-bench-" +
+                      std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(run) +
+                      L".log";
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE file =
       CreateFileW(started.tracePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -233,7 +235,11 @@ int Keys(int count, const std::wstring& commandLine) {
     }
   }
   if (latencies.empty()) {
-    std::printf("no key reached V with VDL painted after it\n");
+    std::printf("no key reached V with VDL painted after it; the last marks:\n");
+    for (std::size_t i = marks.size() > 12 ? marks.size() - 12 : 0; i < marks.size(); ++i) {
+      std::printf("  %lld %s %s %s\n", marks[i].ns, marks[i].what.c_str(), marks[i].name.c_str(),
+                  marks[i].text.c_str());
+    }
     return 1;
   }
   const double most = *std::max_element(latencies.begin(), latencies.end());

@@ -66,12 +66,14 @@ cpu_ticks() {  # utime + stime of process $1, in clock ticks
   awk '{ print $14 + $15 }' /proc/"$1"/stat
 }
 idle() {  # idle NAME PROGRAM [ARGUMENTS...]
-  local name="$1" pid server s0 c0 w0 s1 c1 w1
+  local name="$1" launcher pid server s0 c0 w0 s1 c1 w1
   shift
   wine "$@" </dev/null >/dev/null 2>&1 &
+  launcher=$!
   sleep 8
   pid=$(pgrep -n -f "$1") || { echo "$name: not running"; return; }
-  server=$(pgrep -n -x wineserver || true)
+  # The prefix's server: "wineserver" or "wineserver64", the one started last.
+  server=$(pgrep -n wineserver || true)
   s0=$(switches "$pid")
   c0=$(cpu_ticks "$pid")
   w0=$([ -n "$server" ] && switches "$server" || echo 0)
@@ -83,7 +85,7 @@ idle() {  # idle NAME PROGRAM [ARGUMENTS...]
     -v hz="$(getconf CLK_TCK)" -v th="$(ls /proc/"$pid"/task | wc -l)" \
     'BEGIN { printf "%s: %d threads; idle %d s: CPU %.3f %% of a core, %.2f wake-ups/s; wine server %.2f wake-ups/s\n", n, th, t, 100 * c / hz / t, s / t, w / t }'
   kill "$pid" 2>/dev/null || true
-  wait 2>/dev/null || true
+  wait "$launcher" 2>/dev/null || true
 }
 echo "-- idle"
 idle "calculator" kestrane.exe
