@@ -698,7 +698,17 @@ int Prompt() {
   }
   Check(WaitUntil([&] { return IsWindowEnabled(window) != FALSE; }, 30),
         "the calculator window takes input again");
-  Check(win32::CloseEditorWindow("Untitled - Notepad", 30000), "Notepad closes");
+  const bool closed = win32::CloseEditorWindow("Untitled - Notepad", 30000);
+  Check(closed, "Notepad closes");
+  if (!closed) {
+    std::printf("  windows shown:");
+    for (HWND at = GetTopWindow(nullptr); at != nullptr; at = GetWindow(at, GW_HWNDNEXT)) {
+      if (IsWindowVisible(at)) {
+        std::printf(" \"%s\" (%s)", win32::Utf8(win32::TitleOf(at)).c_str(), ClassOf(at).c_str());
+      }
+    }
+    std::printf("\n");
+  }
   return failures == 0 ? 0 : 1;
 }
 

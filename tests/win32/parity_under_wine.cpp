@@ -213,12 +213,15 @@ class Run {
     dialogs_.real.SetBeforeModal([this] { binding_.Sync(); });
     binding_.Start();
     binding_.StopClock();  // time passes by the script's ticks only
-    app_.Start();
-    binding_.Sync();
+    // The replay's turns come from here on: the start may show a box already.
     running = this;
     const UINT_PTR timer = SetTimer(nullptr, 0, kReplayMs, [](HWND, UINT, UINT_PTR, DWORD) {
       if (running != nullptr) running->Turn();
     });
+    busy_ = true;  // boxes are answered meanwhile, no line runs before the start has ended
+    app_.Start();
+    busy_ = false;
+    binding_.Sync();
     MSG message;
     while (!finished_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
       if (binding_.PreTranslate(message)) continue;

@@ -49,7 +49,9 @@ shots="$work/win32-shots/$dpi"
 rm -rf "$shots"
 mkdir -p "$shots"
 status=0
-KESTRANE_SHOTS=$(winepath -w "$shots") wine "$program" "${scripts[@]}" </dev/null || status=$?
+# A run that hangs (a box nobody answers) ends here, not at the test's deadline.
+KESTRANE_SHOTS=$(winepath -w "$shots") timeout 600 wine "$program" "${scripts[@]}" </dev/null ||
+  status=$?
 if command -v convert >/dev/null 2>&1; then
   for bitmap in "$shots"/*.bmp; do
     [ -f "$bitmap" ] || continue

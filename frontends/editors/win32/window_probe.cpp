@@ -42,6 +42,30 @@ std::string ForegroundTitle() {
   return window != nullptr ? Utf8(TitleOf(window)) : std::string();
 }
 
+namespace {
+
+// A visible dialog box owned by `window` with a No button: its question whether to save.
+HWND SaveQuestionOf(HWND window) {
+  struct Search {
+    HWND owner;
+    HWND found;
+  } search{window, nullptr};
+  EnumWindows(
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        if (IsWindowVisible(hwnd) && GetWindow(hwnd, GW_OWNER) == s->owner &&
+            GetDlgItem(hwnd, IDNO) != nullptr) {
+          s->found = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
 bool CloseEditorWindow(std::string_view title, int timeoutMs) {
   const std::optional<std::wstring> wide = Wide(title);
   if (!wide) return false;
@@ -55,6 +79,12 @@ bool CloseEditorWindow(std::string_view title, int timeoutMs) {
   const DWORD begin = GetTickCount();
   while (IsWindow(window)) {
     if (GetTickCount() - begin > static_cast<DWORD>(timeoutMs)) return false;
+    // Should the editor ask whether to save after all (a key that arrived after the mark),
+    // the answer is No.
+    if (HWND question = SaveQuestionOf(window)) {
+      PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(question, IDNO)));
+    }
     Sleep(10);
   }
   return true;

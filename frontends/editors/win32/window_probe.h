@@ -14,8 +14,8 @@ namespace kestrane::win32 {
 std::optional<std::string> EditorDocument(std::string_view title);
 
 // Closes that window the way its user would, without saving: marks its edit control unmodified
-// (so that no save question comes up) and sends WM_CLOSE. True when the window is gone within
-// `timeoutMs`.
+// (so that no save question comes up), sends WM_CLOSE, and answers No should the question come
+// up all the same. True when the window is gone within `timeoutMs`.
 bool CloseEditorWindow(std::string_view title, int timeoutMs);
 
 // Selects, as its user would with the mouse, `length` characters of the editor's document that
