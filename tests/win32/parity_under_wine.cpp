@@ -348,11 +348,16 @@ class Run {
         shownDifferences_.push_back(std::string(form->name()) + "." + line);
       }
     }
+    // The keyboard focus is in one of the program's windows only while one of them is the
+    // active window: after a report, Notepad may be in front.
     const Control* focus = app_.model().focus();
-    if (focus != nullptr && app_.Running()) {
+    if (focus != nullptr && app_.Running() && GetActiveWindow() != nullptr) {
       HWND want = binding_.ControlWindow(*focus);
       HWND has = GetFocus();
-      if (want == nullptr || (has != want && GetParent(has) != want)) {
+      // A hidden or unusable control (the report's field of the feeder's name) shows no focus.
+      const bool shown = want != nullptr && IsWindowVisible(want) && IsWindowEnabled(want);
+      if ((want == nullptr && focus->kind() != ControlKind::Menu) ||
+          (shown && has != want && GetParent(has) != want)) {
         shownDifferences_.push_back("the focus is not on the window of " +
                                     std::string(focus->form().name()) + "." +
                                     std::string(focus->name()));
