@@ -383,7 +383,7 @@ class Driver final : public ModalRunner {
       count = *n;
     }
     Started();
-    for (long long i = 0; i < count && app_->Running() && AnyTimerRuns(); ++i) {
+    for (long long i = 0; i < count && app_->Running() && AnyTimerRuns(Model()); ++i) {
       // A tick that cannot start (a modal window is open) leaves the clock held for the rest.
       if (!Model().Tick()) break;
     }
@@ -508,16 +508,12 @@ class Driver final : public ModalRunner {
   }
 
   static Json ValueArg(const Word& word) {
-    if (word.quoted) return Json(word.text);
-    if (word.text == "true") return Json(true);
-    if (word.text == "false") return Json(false);
-    if (word.text == "null") return Json();
-    const std::optional<double> n = ParseNumber(word.text);
-    if (!n) {
+    std::optional<Json> value = ExpectedValue(word);
+    if (!value) {
       throw ScriptError{"bad value " + Quoted(word.text) +
                         ": a quoted text, a number, true, false or null"};
     }
-    return Json(*n);
+    return *value;
   }
 
   static std::u32string Characters(const std::string& text) {
@@ -577,18 +573,6 @@ class Driver final : public ModalRunner {
 
   FormModel& Model() { return app_->model(); }
 
-  // A tick while no timer of a loaded window runs does nothing, and then no handler can start
-  // one: the ticks left of a `tick` change nothing either.
-  bool AnyTimerRuns() const {
-    for (const auto& form : app_->model().forms()) {
-      if (!form->loaded()) continue;
-      for (const auto& c : form->controls()) {
-        if (c->kind() == ControlKind::Timer && c->timerEnabled()) return true;
-      }
-    }
-    return false;
-  }
-
   // Events reach a window only while the program runs, the window is loaded and no modal
   // window other than it is open.
   bool Live(const Form& form) const {
@@ -617,6 +601,26 @@ class Driver final : public ModalRunner {
 };
 
 }  // namespace
+
+std::optional<Json> ExpectedValue(const Word& word) {
+  if (word.quoted) return Json(word.text);
+  if (word.text == "true") return Json(true);
+  if (word.text == "false") return Json(false);
+  if (word.text == "null") return Json();
+  const std::optional<double> n = ParseNumber(word.text);
+  if (!n) return std::nullopt;
+  return Json(*n);
+}
+
+bool AnyTimerRuns(const FormModel& model) {
+  for (const auto& form : model.forms()) {
+    if (!form->loaded()) continue;
+    for (const auto& c : form->controls()) {
+      if (c->kind() == ControlKind::Timer && c->timerEnabled()) return true;
+    }
+  }
+  return false;
+}
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err) {
   return RunScript(in, out, err, PlatformWrapper());

@@ -7,10 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "frontends/script/json.h"
+#include "frontends/script/script_line.h"
 #include "platform/ports.h"
 
 namespace kestrane {
 class Form;
+class FormModel;
 class KestraneApp;
 }  // namespace kestrane
 
@@ -24,6 +27,14 @@ inline constexpr int kAllHeld = 0;           // every expect held
 inline constexpr int kExpectFailed = 1;      // at least one expect failed
 inline constexpr int kScriptError = 2;       // the script is wrong; it stopped at that line
 inline constexpr int kCalculatorFailed = 3;  // the program itself failed; it stopped there
+
+// The value of an `expect` line: a quoted text, a number, true, false or null; nothing for
+// any other word.
+std::optional<Json> ExpectedValue(const Word& word);
+
+// Whether a timer of a loaded window runs. A tick while none runs does nothing, and then no
+// handler can start one: the ticks left of a `tick` change nothing either.
+bool AnyTimerRuns(const FormModel& model);
 
 // Runs the script read from `in` against a fresh calculator in fresh temporary folders, which
 // are removed before it returns. Dumps, failed expects, script errors and failures of the

@@ -19,6 +19,7 @@
 
 #include "frontends/editors/win32/win32_editor.h"
 #include "frontends/editors/win32/window_probe.h"
+#include "frontends/script/script_line.h"
 #include "platform/disk_files.h"
 #include "platform/ports.h"
 #include "report/keystrokes.h"
@@ -260,29 +261,7 @@ class CountingEditor final : public kestrane::Editor {
 
 // A quoted text of a scenario line.
 std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out + "\"";
+  return kestrane::script::QuoteWord(text);
 }
 
 // The calculator with the Windows editor port; each step is done and written as the scenario

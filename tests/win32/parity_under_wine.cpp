@@ -410,7 +410,9 @@ class Run {
   void Step() {
     if (ticksLeft_ > 0) {
       --ticksLeft_;
-      if (!app_.Running() || !AnyTimerRuns() || !binding_.TimerTick()) ticksLeft_ = 0;
+      if (!app_.Running() || !script::AnyTimerRuns(app_.model()) || !binding_.TimerTick()) {
+        ticksLeft_ = 0;
+      }
       return;
     }
     if (next_ >= lines_.size()) {
@@ -619,17 +621,7 @@ class Run {
     const std::optional<std::vector<std::string>> path = script::SplitPath(line.words[1].text);
     if (!path) return;
     const std::optional<std::vector<std::string>> full = script::ExpandPath(app_.model(), *path);
-    const std::string& valueText = line.words[2].text;
-    Json expected;
-    if (line.words[2].quoted) {
-      expected = valueText;
-    } else if (valueText == "true" || valueText == "false") {
-      expected = valueText == "true";
-    } else if (valueText == "null") {
-      expected = nullptr;
-    } else if (const std::optional<double> number = script::ParseNumber(valueText)) {
-      expected = *number;
-    }
+    const Json expected = script::ExpectedValue(line.words[2]).value_or(Json());
     const std::optional<Json> actual =
         full ? script::Lookup(Snapshot(), *full) : std::optional<Json>();
     if (!actual || !script::Matches(expected, *actual)) {
@@ -724,16 +716,6 @@ class Run {
     out.write(reinterpret_cast<const char*>(&file), sizeof file);
     out.write(reinterpret_cast<const char*>(&info), sizeof info);
     out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
-  }
-
-  bool AnyTimerRuns() const {
-    for (const auto& form : app_.model().forms()) {
-      if (!form->loaded()) continue;
-      for (const auto& c : form->controls()) {
-        if (c->kind() == ControlKind::Timer && c->timerEnabled()) return true;
-      }
-    }
-    return false;
   }
 
   static int IndexOf(const Control& c) {
