@@ -6,6 +6,10 @@
 //       the time from just before CreateProcess to the program's mark of its window's first
 //       paint, and (for the calculator) to the voltage drop label VDL painted with a number;
 //       the peak working set a second after the first paint. Then its windows are closed.
+//   bench_under_wine.exe pairs N PROGRAM_A PROGRAM_B
+//       N rounds of one start of each, in turn A B, B A, A B, ..., as above; the medians of
+//       each and the median of the rounds' ratios A / B, so that a load that rises or falls
+//       during the run weighs on both programs alike.
 //   bench_under_wine.exe keys K PROGRAM
 //       Starts PROGRAM (the calculator), leaves "1" in the voltage field V (no valid voltage:
 //       VDL shows "-"), then presses "2" and Backspace in turn, K keys 200-249 ms apart, as the
@@ -150,48 +154,98 @@ std::wstring CommandLine(int argc, wchar_t** argv, int first) {
   return line;
 }
 
-int Starts(int count, const std::wstring& commandLine) {
-  std::vector<double> paints, results, peaks;
-  for (int run = 0; run < count; ++run) {
-    const std::optional<Started> started = StartTraced(commandLine, run);
-    if (!started) {
-      std::printf("cannot start the program\n");
-      return 1;
-    }
-    const std::optional<Mark> paint = WaitForMark(*started, "paint", 120);
-    if (!paint) {
-      std::printf("no first paint within 120 s\n");
-      Close(*started);
-      return 1;
-    }
-    const double toPaint = (paint->ns - started->launched) / 1e6;
-    paints.push_back(toPaint);
-    Sleep(1000);
-    std::optional<double> toResults;
-    for (const Mark& mark : ReadMarks(started->tracePath)) {
-      if (mark.what == "label" && mark.name == "VDL" && !mark.text.empty() &&
-          mark.text.front() >= '0' && mark.text.front() <= '9') {
-        toResults = (mark.ns - started->launched) / 1e6;
-        break;
-      }
-    }
-    if (toResults) results.push_back(*toResults);
-    PROCESS_MEMORY_COUNTERS memory{};
-    memory.cb = sizeof memory;
-    double peak = 0;
-    if (GetProcessMemoryInfo(started->process.hProcess, &memory, sizeof memory)) {
-      peak = memory.PeakWorkingSetSize / 1048576.0;
-      peaks.push_back(peak);
-    }
-    std::printf("start %d: first paint %.1f ms", run + 1, toPaint);
-    if (toResults) std::printf(", results shown %.1f ms", *toResults);
-    std::printf(", peak working set %.1f MB\n", peak);
-    std::fflush(stdout);
-    Close(*started);
+struct StartFigures {
+  double toPaint = 0;
+  std::optional<double> toResults;
+  double peak = 0;
+};
+
+// One start of the program to its first paint, the results a second later and its peak working
+// set then; prints its line as "start RUN: ...".
+std::optional<StartFigures> StartOnce(const std::wstring& commandLine, int run, const char* tag) {
+  const std::optional<Started> started = StartTraced(commandLine, run);
+  if (!started) {
+    std::printf("cannot start the program\n");
+    return std::nullopt;
   }
-  std::printf("median: first paint %.1f ms", Median(paints));
-  if (!results.empty()) std::printf(", results shown %.1f ms", Median(results));
-  std::printf(", peak working set %.1f MB\n", Median(peaks));
+  const std::optional<Mark> paint = WaitForMark(*started, "paint", 120);
+  if (!paint) {
+    std::printf("no first paint within 120 s\n");
+    Close(*started);
+    return std::nullopt;
+  }
+  StartFigures figures;
+  figures.toPaint = (paint->ns - started->launched) / 1e6;
+  Sleep(1000);
+  for (const Mark& mark : ReadMarks(started->tracePath)) {
+    if (mark.what == "label" && mark.name == "VDL" && !mark.text.empty() &&
+        mark.text.front() >= '0' && mark.text.front() <= '9') {
+      figures.toResults = (mark.ns - started->launched) / 1e6;
+      break;
+    }
+  }
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  if (GetProcessMemoryInfo(started->process.hProcess, &memory, sizeof memory)) {
+    figures.peak = memory.PeakWorkingSetSize / 1048576.0;
+  }
+  std::printf("%sstart %d: first paint %.1f ms", tag, run + 1, figures.toPaint);
+  if (figures.toResults) std::printf(", results shown %.1f ms", *figures.toResults);
+  std::printf(", peak working set %.1f MB\n", figures.peak);
+  std::fflush(stdout);
+  Close(*started);
+  return figures;
+}
+
+struct StartSeries {
+  std::vector<double> paints, results, peaks;
+  void Add(const StartFigures& figures) {
+    paints.push_back(figures.toPaint);
+    if (figures.toResults) results.push_back(*figures.toResults);
+    if (figures.peak > 0) peaks.push_back(figures.peak);
+  }
+  void PrintMedians(const char* tag) const {
+    std::printf("%smedian: first paint %.1f ms", tag, Median(paints));
+    if (!results.empty()) std::printf(", results shown %.1f ms", Median(results));
+    std::printf(", peak working set %.1f MB\n", peaks.empty() ? 0.0 : Median(peaks));
+  }
+};
+
+int Starts(int count, const std::wstring& commandLine) {
+  StartSeries series;
+  for (int run = 0; run < count; ++run) {
+    const std::optional<StartFigures> figures = StartOnce(commandLine, run, "");
+    if (!figures) return 1;
+    series.Add(*figures);
+  }
+  series.PrintMedians("");
+  return 0;
+}
+
+// Starts of two programs in turn, A B, B A, A B, ..., so that a change of the machine's load
+// weighs on both alike; prints the medians of each and the median of the rounds' ratios A / B.
+int Pairs(int count, const std::wstring& first, const std::wstring& second) {
+  StartSeries a, b;
+  std::vector<double> paintRatios, peakRatios;
+  for (int run = 0; run < count; ++run) {
+    std::optional<StartFigures> fa, fb;
+    if (run % 2 == 0) {
+      fa = StartOnce(first, 2 * run, "A ");
+      fb = fa ? StartOnce(second, 2 * run + 1, "B ") : std::nullopt;
+    } else {
+      fb = StartOnce(second, 2 * run, "B ");
+      fa = fb ? StartOnce(first, 2 * run + 1, "A ") : std::nullopt;
+    }
+    if (!fa || !fb) return 1;
+    a.Add(*fa);
+    b.Add(*fb);
+    paintRatios.push_back(fa->toPaint / fb->toPaint);
+    if (fa->peak > 0 && fb->peak > 0) peakRatios.push_back(fa->peak / fb->peak);
+  }
+  a.PrintMedians("A ");
+  b.PrintMedians("B ");
+  std::printf("A / B, median of the rounds: start %.2f, peak working set %.2f\n",
+              Median(paintRatios), peakRatios.empty() ? 0.0 : Median(peakRatios));
   return 0;
 }
 
@@ -326,6 +380,9 @@ int wmain(int argc, wchar_t** argv) {
   if (argc >= 4 && std::wstring(argv[1]) == L"start") {
     return Starts(std::max(1, _wtoi(argv[2])), CommandLine(argc, argv, 3));
   }
+  if (argc == 5 && std::wstring(argv[1]) == L"pairs") {
+    return Pairs(std::max(1, _wtoi(argv[2])), CommandLine(4, argv, 3), CommandLine(5, argv, 4));
+  }
   if (argc >= 4 && std::wstring(argv[1]) == L"keys") {
     return Keys(std::max(2, _wtoi(argv[2])), CommandLine(argc, argv, 3));
   }
@@ -333,7 +390,8 @@ int wmain(int argc, wchar_t** argv) {
     return Modules(CommandLine(argc, argv, 2));
   }
   std::fprintf(stderr,
-               "usage: bench_under_wine.exe start N PROGRAM [ARGS] | keys K PROGRAM | "
+               "usage: bench_under_wine.exe start N PROGRAM [ARGS] | pairs N PROGRAM_A PROGRAM_B | "
+               "keys K PROGRAM | "
                "modules PROGRAM [ARGS]\n");
   return 2;
 }

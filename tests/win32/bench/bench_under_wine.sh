@@ -61,26 +61,22 @@ echo "kestrane.exe $(stat -c %s kestrane.exe) bytes," \
   "bench_plain_window.exe $(stat -c %s bench_plain_window.exe) bytes," \
   "bench_bare_window.exe $(stat -c %s bench_bare_window.exe) bytes"
 echo "-- start, $starts times each"
-echo "calculator:"
-wine "$bench" start "$starts" kestrane.exe </dev/null | tee "$work/start-calculator.txt"
-echo "calculator's window without the calculator (the floor):"
-wine "$bench" start "$starts" bench_plain_window.exe </dev/null | tee "$work/start-floor.txt"
+# The calculator and its floor start in turn (A B, B A, ...), so that the machine's load, which
+# moves these figures by hundreds of milliseconds, weighs on both alike; the ratio is the median
+# of the rounds' ratios.
+echo "calculator (A) and its window without the calculator, the floor (B):"
+wine "$bench" pairs "$starts" kestrane.exe bench_plain_window.exe </dev/null |
+  tee "$work/start-pairs.txt"
 echo "bare window:"
 wine "$bench" start "$starts" bench_bare_window.exe "${bare_size[@]}" </dev/null
-# The medians' ratios, calculator to floor.
-awk '/^median/ { for (i = 1; i <= NF; ++i) { if ($i == "paint") p[FILENAME] = $(i + 1);
-                                             if ($i == "set") m[FILENAME] = $(i + 1) } }
-     END { c = ARGV[1]; f = ARGV[2];
-           printf "calculator / floor: start %.2f, peak working set %.2f\n", p[c] / p[f], m[c] / m[f] }' \
-  "$work/start-calculator.txt" "$work/start-floor.txt"
+awk '/^A \/ B/ { printf "calculator / floor: start %s peak working set %s\n", $9, $13 }' \
+  "$work/start-pairs.txt"
 if [ -f kestrane-compared.exe ]; then
-  echo "the compared build ($BENCH_COMPARE):"
-  wine "$bench" start "$starts" kestrane-compared.exe </dev/null | tee "$work/start-compared.txt"
-  awk '/^median/ { for (i = 1; i <= NF; ++i) { if ($i == "paint") p[FILENAME] = $(i + 1);
-                                               if ($i == "set") m[FILENAME] = $(i + 1) } }
-       END { c = ARGV[1]; f = ARGV[2];
-             printf "compared / floor: start %.2f, peak working set %.2f\n", p[c] / p[f], m[c] / m[f] }' \
-    "$work/start-compared.txt" "$work/start-floor.txt"
+  echo "the compared build ($BENCH_COMPARE) (A) and the floor (B):"
+  wine "$bench" pairs "$starts" kestrane-compared.exe bench_plain_window.exe </dev/null |
+    tee "$work/start-compared.txt"
+  awk '/^A \/ B/ { printf "compared / floor: start %s peak working set %s\n", $9, $13 }' \
+    "$work/start-compared.txt"
 fi
 echo "-- modules"
 echo "calculator:"
