@@ -22,8 +22,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -53,6 +57,35 @@ QString ToQString(std::string_view text) {
 
 bool SameText(const QString& shown, std::string_view text) {
   return shown == ToQString(text);
+}
+
+// The screen's work area (without panels and docks) of a window about to be shown.
+QRect WorkArea(const QWidget& window) {
+  const QScreen* screen =
+      window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
+}
+
+// What the frame of a top-level window adds to its client area: the title bar and the borders.
+QSize FrameExtent(const QWidget& window) {
+  const QStyle* style = window.style();
+  const int border = 2 * std::max(4, style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+  return {border, border + std::max(24, style->pixelMetric(QStyle::PM_TitleBarHeight))};
+}
+
+// The largest client area whose window, with its frame, lies within the work area.
+QSize ClientRoom(const QWidget& window) {
+  return WorkArea(window).size() - FrameExtent(window);
+}
+
+// A window's place moved, where it must be, so that the window with its frame lies within the
+// work area; where the window cannot lie within it, its top left corner does.
+QPoint WithinWorkArea(const QWidget& window, QPoint place) {
+  const QRect area = WorkArea(window);
+  const QSize outer = window.size() + FrameExtent(window);
+  const int x = std::max(area.left(), std::min(place.x(), area.right() + 1 - outer.width()));
+  const int y = std::max(area.top(), std::min(place.y(), area.bottom() + 1 - outer.height()));
+  return {x, y};
 }
 
 // Character positions: the model counts code points, QString counts UTF-16 units.
@@ -187,35 +220,58 @@ std::vector<Keystroke> Keystrokes(const QKeyEvent& event) {
 
 // ---------------------------------------------------------------------------------------------
 // The window of a form: a fixed-size top-level widget that also shows the lines printed onto
-// the form.
+// the form. Where the design is larger than the screen's work area, the design's area is a page
+// in a scroll area of the window instead, and the page shows the printed lines.
+
+namespace {
+
+void PaintPrinted(QWidget& surface, const Form& form, int top) {
+  if (!form.loaded() || form.printed().empty()) return;
+  QPainter painter(&surface);
+  int y = top;
+  for (const PrintedLine& line : form.printed()) {
+    const QFont font = FormBinding::DesignFont(line.size, line.bold);
+    const QFontMetrics metrics(font);
+    painter.setFont(font);
+    painter.setPen(ToQColor(line.color));
+    // The line height of the design face: about 1.2 times its pixel size, which the wider
+    // faces used in its place exceed.
+    const int pixels = QFontInfo(font).pixelSize();
+    const int height = std::min(metrics.height(), static_cast<int>(std::lround(pixels * 1.22)));
+    painter.drawText(0, y + std::min(metrics.ascent(), height - metrics.descent() / 2),
+                     ToQString(line.text));
+    y += height;
+  }
+}
+
+class DesignPage final : public QWidget {
+ public:
+  explicit DesignPage(const Form& form) : form_(form) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QWidget::paintEvent(event);
+    PaintPrinted(*this, form_, 0);
+  }
+
+ private:
+  const Form& form_;
+};
+
+}  // namespace
 
 class FormWindow final : public QWidget {
  public:
   FormWindow(Form& form, QWidget* parent, Qt::WindowFlags flags)
       : QWidget(parent, flags), form_(form) {}
 
-  // Where the design's area starts: below the menu bar.
+  // Where the design's area starts: below the menu bar; -1: on a page of its own.
   void SetTopMargin(int pixels) { topMargin_ = pixels; }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
     QWidget::paintEvent(event);
-    if (!form_.loaded() || form_.printed().empty()) return;
-    QPainter painter(this);
-    int y = topMargin_;
-    for (const PrintedLine& line : form_.printed()) {
-      const QFont font = FormBinding::DesignFont(line.size, line.bold);
-      const QFontMetrics metrics(font);
-      painter.setFont(font);
-      painter.setPen(ToQColor(line.color));
-      // The line height of the design face: about 1.2 times its pixel size, which the wider
-      // faces used in its place exceed.
-      const int pixels = QFontInfo(font).pixelSize();
-      const int height = std::min(metrics.height(), static_cast<int>(std::lround(pixels * 1.22)));
-      painter.drawText(0, y + std::min(metrics.ascent(), height - metrics.descent() / 2),
-                       ToQString(line.text));
-      y += height;
-    }
+    if (topMargin_ >= 0) PaintPrinted(*this, form_, topMargin_);
   }
 
  private:
@@ -242,6 +298,8 @@ struct FormBinding::WindowView final : FormView {
   QPointer<FormWindow> window;
   QPoint placed{INT_MIN, INT_MIN};  // the position last given to the window, pixels
   int menuHeight = 0;               // pixels above the design's area; 0: no menu bar
+  QWidget* page = nullptr;          // the design's area: the window, or a page that scrolls
+  QScrollArea* scroll = nullptr;    // the scroll area of that page; none if the design fits
 };
 
 FormBinding::Widgets* FormBinding::WidgetsOf(const BoundControl& b) {
@@ -389,9 +447,33 @@ void FormBinding::MakeWindow(BoundForm& bound) {
   window->setFont(DesignFont(8.25f, false));
   // A menu bar stands above the area of the design: the window grows by its height.
   CreateMenuBar(bound);
-  window->SetTopMargin(shown.menuHeight);
-  window->setFixedSize(TwipsToPixels(design.clientWidth),
-                       TwipsToPixels(design.clientHeight) + shown.menuHeight);
+  const QSize area(TwipsToPixels(design.clientWidth), TwipsToPixels(design.clientHeight));
+  const QSize room = ClientRoom(*window);
+  if (area.width() <= room.width() && area.height() + shown.menuHeight <= room.height()) {
+    window->SetTopMargin(shown.menuHeight);
+    window->setFixedSize(area.width(), area.height() + shown.menuHeight);
+    shown.page = window;
+  } else {
+    // Larger than the screen's work area: the window takes what the screen has, and the design
+    // scrolls in it, so that every control (every button) can still be reached.
+    window->SetTopMargin(-1);
+    auto* page = new DesignPage(*bound.form);
+    page->setObjectName(ToQString(design.name) + QStringLiteral("Page"));
+    page->setFixedSize(area);
+    auto* scroll = new QScrollArea(window);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    const bool tall = area.height() + shown.menuHeight > room.height();
+    const int width = std::min(area.width() + (tall ? bar : 0), room.width());
+    const bool wide = width < area.width() + (tall ? bar : 0);
+    const int height = std::min(area.height() + shown.menuHeight + (wide ? bar : 0), room.height());
+    window->setFixedSize(width, height);
+    scroll->setGeometry(0, shown.menuHeight, width, height - shown.menuHeight);
+    shown.page = page;
+    shown.scroll = scroll;
+    Track(page, nullptr, &bound);
+  }
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   if (bound.modal || design.modalDialog) window->setWindowModality(Qt::ApplicationModal);
   Track(window, nullptr, &bound);
@@ -404,7 +486,7 @@ void FormBinding::MakeWindow(BoundForm& bound) {
   };
   std::function<void(BoundControl&)> create = [&](BoundControl& b) {
     if (widgetOf(b) != nullptr || b.control->kind() == ControlKind::Timer) return;
-    QWidget* parent = window;
+    QWidget* parent = shown.page;
     if (b.container != nullptr) {
       create(*b.container);
       if (QWidget* holder = widgetOf(*b.container)) parent = holder;
@@ -843,7 +925,8 @@ bool FormBinding::ForwardKeys(const std::vector<KeyAction>& actions,
 
 bool FormBinding::MouseOnClickable(BoundControl* bound, BoundForm* form, QWidget* widget,
                                    QEvent* event) {
-  const bool isWindow = bound == nullptr && widget == ViewOf(*form)->window;
+  const WindowView& view = *ViewOf(*form);
+  const bool isWindow = bound == nullptr && (widget == view.window || widget == view.page);
   if (!isWindow && (bound == nullptr || widget != WidgetsOf(*bound)->widget ||
                     !ClickableByMouse(bound->control->kind()))) {
     return false;
@@ -880,7 +963,8 @@ void FormBinding::Hover(QWidget* widget, QMouseEvent* event) {
     return;
   }
   const auto formIt = formOf_.find(widget);
-  if (formIt != formOf_.end() && widget == ViewOf(*formIt->second)->window) {
+  const WindowView* view = formIt != formOf_.end() ? ViewOf(*formIt->second) : nullptr;
+  if (view != nullptr && (widget == view->window || widget == view->page)) {
     Form& f = *formIt->second->form;
     Forward([this, &f] { model_.UserHoverForm(f); }, false);
   }
@@ -898,9 +982,9 @@ void FormBinding::ShowForm(BoundForm& bound, bool printedChanged) {
   const QPoint position(TwipsToPixels(form.left()), TwipsToPixels(form.top()));
   if (position != view.placed) {
     view.placed = position;
-    window->move(position);
+    window->move(WithinWorkArea(*window, position));
   }
-  if (printedChanged) window->update();
+  if (printedChanged) view.page->update();
   SyncAccessibility(bound);
 }
 
@@ -1037,11 +1121,14 @@ void FormBinding::SyncAccessibility(BoundForm& bound) {
 void FormBinding::SyncGeometry(BoundForm& form, BoundControl& bound) {
   const Control& c = *bound.control;
   const Widgets& b = *WidgetsOf(bound);
-  const QSize client = ViewOf(form)->window->size();
+  const WindowView& view = *ViewOf(form);
+  const QSize client = view.page->size();
   const PixelRect place = PlaceInContainer(c, client.width(), client.height(), &TwipsToPixels);
   QRect rect(place.left, place.top, place.right - place.left, place.bottom - place.top);
-  // The design's area starts below the menu bar.
-  if (!DockedToBottom(c) && c.container() == nullptr) rect.translate(0, ViewOf(form)->menuHeight);
+  // In the window itself, the design's area starts below the menu bar.
+  if (view.page == view.window && !DockedToBottom(c) && c.container() == nullptr) {
+    rect.translate(0, view.menuHeight);
+  }
   if (b.label != nullptr && b.label->wordWrap() && rect.width() > 0 && !b.label->text().isEmpty()) {
     // A caption in a face taller than the design's would lose the bottom of its last line:
     // the label grows to show it whole.
@@ -1179,6 +1266,12 @@ bool FormBinding::ShowFocus(BoundForm& form, BoundControl& bound) {
     window->activateWindow();
   }
   if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+  if (QScrollArea* scroll = ViewOf(form)->scroll) {
+    // The whole control in sight, with a few pixels around it.
+    const QRect place(target->mapTo(scroll->widget(), QPoint(0, 0)), target->size());
+    scroll->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + 4,
+                          place.height() / 2 + 4);
+  }
   return true;
 }
 

@@ -5,15 +5,19 @@
 // wide enough for the window manager to show their whole titles.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
@@ -22,6 +26,7 @@
 #include <memory>
 
 #include "tests/qt/calculator_fixture.h"
+#include "window/area.h"
 
 namespace kestrane {
 namespace {
@@ -99,6 +104,63 @@ QString TitleCut(QWidget* window) {
       .arg(window->width());
 }
 
+// What of a window does not fit the screen's work area, or cannot be brought into sight: the
+// window with its title bar and borders must lie within the work area; where the design is
+// larger than that, it scrolls, and each of its buttons and fields scrolled into sight lies
+// whole within the window. A design that fits is shown whole, without scroll bars.
+QStringList Unfit(QWidget* window) {
+  QStringList unfit;
+  const QRect work = window->screen()->availableGeometry();
+  // Where the platform gives the window no frame, the title bar and borders are reckoned as
+  // the binding reckons them: at least 24 pixels of title and 4 of border on each side.
+  const QRect framed = window->frameGeometry() != window->geometry()
+                           ? window->frameGeometry()
+                           : window->geometry().adjusted(-4, -24, 4, 4);
+  if (!work.contains(framed)) {
+    unfit << QStringLiteral("%1 at %2,%3 %4x%5 with its frame, outside the work area %6x%7")
+                 .arg(window->objectName())
+                 .arg(framed.x())
+                 .arg(framed.y())
+                 .arg(framed.width())
+                 .arg(framed.height())
+                 .arg(work.width())
+                 .arg(work.height());
+  }
+  auto* scroll = window->findChild<QScrollArea*>();
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    const bool reachable = qobject_cast<QAbstractButton*>(widget) != nullptr ||
+                           qobject_cast<QLineEdit*>(widget) != nullptr ||
+                           qobject_cast<QComboBox*>(widget) != nullptr;
+    if (!reachable || widget->objectName().isEmpty() || !widget->isVisibleTo(window)) continue;
+    // A control that the design keeps outside its area (the phase flag field) is not for use.
+    QWidget* area = scroll != nullptr ? scroll->widget() : window;
+    if (!area->rect().intersects(QRect(widget->mapTo(area, QPoint(0, 0)), widget->size()))) {
+      continue;
+    }
+    if (scroll != nullptr) {
+      // The whole control, not only its caret.
+      const QRect onPage(widget->mapTo(area, QPoint(0, 0)), widget->size());
+      scroll->ensureVisible(onPage.center().x(), onPage.center().y(), onPage.width() / 2 + 1,
+                            onPage.height() / 2 + 1);
+    }
+    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const QRect sight = scroll != nullptr ? QRect(scroll->viewport()->mapTo(window, QPoint(0, 0)),
+                                                  scroll->viewport()->size())
+                                          : window->rect();
+    if (!sight.contains(place)) {
+      unfit << QStringLiteral("%1.%2 at %3,%4 %5x%6 out of sight %7x%8")
+                   .arg(window->objectName(), widget->objectName())
+                   .arg(place.x())
+                   .arg(place.y())
+                   .arg(place.width())
+                   .arg(place.height())
+                   .arg(sight.width())
+                   .arg(sight.height());
+    }
+  }
+  return unfit;
+}
+
 }  // namespace
 
 class CaptionsFitTest : public QObject, protected CalculatorFixture {
@@ -118,6 +180,7 @@ class CaptionsFitTest : public QObject, protected CalculatorFixture {
   void calculatorCaptionsFitInEveryState();
   void companionCaptionsFit();
   void menuBarShowsEveryItem();
+  void everyWindowFitsTheWorkArea();
   void everyHintFitsTheStatusLine();
   void promptTitlesFit();
   void messageBoxTitlesFit_data();
@@ -250,8 +313,9 @@ void CaptionsFitTest::menuBarShowsEveryItem() {
     QVERIFY2(!overflow->isVisible() || qobject_cast<QMenu*>(overflow) != nullptr,
              qPrintable(overflow->metaObject()->className()));
   }
-  // The design's area starts below the bar.
-  QCOMPARE(Find<QWidget>("Frame3D13")->y(), bar->height() + Px(90));
+  // The design's area starts below the bar (in the window itself, or on its page that scrolls
+  // where the screen is too small for the window).
+  QCOMPARE(Find<QWidget>("Frame3D13")->mapTo(window, QPoint(0, 0)).y(), bar->height() + Px(90));
 
   for (QAction* item : bar->actions()) {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(item).center());
@@ -259,6 +323,57 @@ void CaptionsFitTest::menuBarShowsEveryItem() {
     item->menu()->close();
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == nullptr, kPatience);
   }
+}
+
+void CaptionsFitTest::everyWindowFitsTheWorkArea() {
+  // The calculator window, each window of the menus and the disclaimer, on the screen the test
+  // runs on (the suite runs it at 200 % on a 1280 x 800 laptop screen too, where Size and
+  // Length is taller than the work area).
+  FormModel& model = app_->model();
+  QStringList unfit = Unfit(CalculatorWindow());
+  int scrolled = CalculatorWindow()->findChild<QScrollArea*>() != nullptr ? 1 : 0;
+  int checked = 1;
+  for (const WindowRegistration* registration : WindowRegistrations()) {
+    if (registration->design == nullptr || registration->menu.name.empty()) continue;
+    const std::string form(registration->design().name);
+    bool seenModal = false;
+    OnNextModal([&](QWidget* window) {
+      seenModal = true;
+      unfit += Unfit(window);
+      scrolled += window->findChild<QScrollArea*>() != nullptr ? 1 : 0;
+      model[form].Unload();
+    });
+    model.UserClick(C(std::string(registration->menu.name)));
+    binding_->Sync();
+    QCoreApplication::processEvents();
+    if (!seenModal) {
+      OnNextModal(nullptr);
+      QWidget* window = binding_->Window(form);
+      QVERIFY2(window != nullptr && window->isVisible(), form.c_str());
+      unfit += Unfit(window);
+      scrolled += window->findChild<QScrollArea*>() != nullptr ? 1 : 0;
+      model[form].Unload();
+    }
+    ++checked;
+  }
+  // The disclaimer, from the About window's "Read Me".
+  model.UserClick(C("CmdAbout"));
+  OnNextModal([&](QWidget* window) {
+    unfit += Unfit(window);
+    scrolled += window->findChild<QScrollArea*>() != nullptr ? 1 : 0;
+    ++checked;
+    auto* ok = window->findChild<QPushButton*>(QStringLiteral("Command3"));
+    QVERIFY(ok != nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  model.UserClick(model["About"]["Command2"]);
+  QVERIFY2(unfit.isEmpty(), qPrintable(unfit.join(QLatin1String("\n"))));
+  QVERIFY(checked >= 8);
+  // What scrolls depends on the screen: none of them on a screen large enough.
+  const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+  if (room.width() >= 1000 && room.height() >= 700) QCOMPARE(scrolled, 0);
+  qInfo("%d windows checked on a work area of %dx%d, %d of them scroll", checked, room.width(),
+        room.height(), scrolled);
 }
 
 void CaptionsFitTest::everyHintFitsTheStatusLine() {
