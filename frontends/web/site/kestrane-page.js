@@ -118,8 +118,9 @@ const Kestrane = (() => {
       title.append(close);
     }
     // The user moves the window: the form's place follows.
-    dragWith(title, root, () => push('moved', op.form, Math.round(root.offsetLeft * 15),
-                                      Math.round(root.offsetTop * 15)));
+    dragWith(title, root, () => push('moved', op.form, Math.round(parseFloat(root.style.left) * 15),
+                                      Math.round(parseFloat(root.style.top) * 15)),
+             () => place(forms.get(op.form)));
     const client = document.createElement('div');
     client.className = 'client';
     client.style.width = px(op.width);
@@ -161,20 +162,25 @@ const Kestrane = (() => {
     return form;
   }
 
-  function dragWith(handle, root, moved) {
+  // A window follows the pointer that holds its title bar. The place is the one of the
+  // design's screen (style left and top); a scaled window is drawn from it (place()), which
+  // moves it as far as the pointer goes.
+  function dragWith(handle, root, moved, placed) {
     handle.addEventListener('pointerdown', (e) => {
       if (e.target.closest('button') || root.classList.contains('modal')) return;
-      const startX = e.clientX - root.offsetLeft;
-      const startY = e.clientY - root.offsetTop;
-      const from = [root.offsetLeft, root.offsetTop];
+      const from = [parseFloat(root.style.left) || 0, parseFloat(root.style.top) || 0];
       const move = (m) => {
-        root.style.left = px(Math.max(0, m.clientX - startX));
-        root.style.top = px(Math.max(0, m.clientY - startY));
+        root.style.left = px(Math.max(0, from[0] + m.clientX - e.clientX));
+        root.style.top = px(Math.max(0, from[1] + m.clientY - e.clientY));
+        if (placed) placed();
       };
       const up = () => {
         window.removeEventListener('pointermove', move);
         window.removeEventListener('pointerup', up);
-        if (moved && (root.offsetLeft !== from[0] || root.offsetTop !== from[1])) moved();
+        if (moved && (parseFloat(root.style.left) !== from[0] ||
+                      parseFloat(root.style.top) !== from[1])) {
+          moved();
+        }
       };
       window.addEventListener('pointermove', move);
       window.addEventListener('pointerup', up);
@@ -195,6 +201,7 @@ const Kestrane = (() => {
     if (!form.modal) {
       form.root.style.left = px(op.left);
       form.root.style.top = px(op.top);
+      place(form);
     }
     if (op.printed) {
       form.printed.textContent = '';
@@ -220,6 +227,7 @@ const Kestrane = (() => {
     const wasHidden = form.root.hidden;
     if (op.visible && wasHidden) {
       form.root.hidden = false;
+      if (form.main) refit = true;
       reflowLater(form);
       if (form.modal) {
         if (!form.root.open) form.root.showModal();
@@ -665,29 +673,134 @@ const Kestrane = (() => {
     if (c.input && (c.kind === 'text' || c.kind === 'combo')) showSelection(c);
   }
 
-  // ---- the narrow page (a phone) ----
+  // ---- the page's size: the windows scaled to fit it, or the narrow page (a phone) ----
 
-  // On a page narrower than the windows, each window's blocks (its frames, and the controls
-  // that stand in no frame) are stacked in the window's tab order, full width; a block's inside
-  // keeps the design's arrangement, zoomed to the page's width (text and targets grow with it).
+  // The windows keep the design's arrangement, all of them drawn at one scale: the one at
+  // which the main window fills the page (at most kMaxScale). Where that scale would draw the
+  // design's smallest text under 12 CSS px or its smallest target under 24 x 24 CSS px (what
+  // a finger needs, WCAG 2.5.8), the page is a narrow one instead.
+  // On a narrow page each window's blocks (its frames, and the controls that stand in no
+  // frame) are stacked in the window's tab order, full width; a block's inside keeps the
+  // design's arrangement, zoomed to the page's width (text and targets grow with it).
   const kLongPress = 450;  // ms a finger rests on a control before it counts as over it
   const kMaxZoom = 2.4;
-  const narrowQuery = window.matchMedia('(max-width: 600px)');
-  const narrowPage = () => narrowQuery.matches;
+  const kMaxScale = 2.5;
+  const kMargin = 4;       // CSS px kept free around a scaled window
+  const kTextFloor = 12;   // CSS px
+  const kTargetFloor = 24; // CSS px
+  let narrow = false;
+  let scale = 1;
+  let design = null;       // the main window at the design's size: {width, height, need}
+  const narrowPage = () => narrow;
   const dirty = new Set();
+  let refit = false;
   function reflowLater(form) { dirty.add(form); }
   // Before the focus goes to an element: a narrow page shows it only once laid out.
   function reflowDirty() {
+    if (refit) fitPage();
     for (const form of dirty) if (forms.get(form.name) === form) reflow(form);
     dirty.clear();
   }
-  function reflowAll() {
-    document.documentElement.classList.toggle('narrow', narrowPage());
-    for (const form of forms.values()) reflow(form);
+  const pageWidth = () => document.documentElement.clientWidth;
+  const pageHeight = () => document.documentElement.clientHeight;
+
+  // The scale the design needs for its smallest text and its targets, measured on the main
+  // window as the desktop's arrangement draws it (the page is not narrow yet). A target is
+  // large enough at a scale where it is 24 x 24 CSS px, or where a circle of 24 CSS px about
+  // its centre meets no other target nor another's circle (WCAG 2.5.8's spacing). The arrows
+  // of a spin box are not counted: its field, beside them and large enough, takes the same
+  // value typed, and the arrow keys step it.
+  function neededScale(root) {
+    let text = Infinity;
+    const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    for (let t = walker.nextNode(); t; t = walker.nextNode()) {
+      const el = t.parentElement;
+      if (t.textContent.trim() === '' || el.getClientRects().length === 0) continue;
+      text = Math.min(text, parseFloat(getComputedStyle(el).fontSize));
+    }
+    const targets = [...root.querySelectorAll('button, input, select, textarea, label.option, ' +
+                                              'label.check')]
+      .filter((el) => !el.matches('label.option input, label.check input'))
+      .map((el) => ({el, r: el.getBoundingClientRect(), spin: !!el.closest('.spin')}))
+      .filter((t) => t.r.width > 0 && t.r.height > 0)
+      .map((t) => ({...t, x: t.r.left + t.r.width / 2, y: t.r.top + t.r.height / 2}));
+    const toRect = (x, y, r) => Math.hypot(Math.max(r.left - x, 0, x - r.right),
+                                           Math.max(r.top - y, 0, y - r.bottom));
+    let need = kTextFloor / text;
+    let by = 'text';
+    for (const t of targets) {
+      if (t.spin) continue;
+      const size = kTargetFloor / Math.min(t.r.width, t.r.height);
+      if (size <= need) continue;
+      let room = Infinity;  // the largest radius of a free circle about its centre, in design px
+      for (const o of targets) {
+        if (o === t) continue;
+        room = Math.min(room, toRect(t.x, t.y, o.r), Math.hypot(o.x - t.x, o.y - t.y) / 2);
+      }
+      const spaced = (kTargetFloor / 2) / room;
+      const own = Math.min(size, spaced);
+      if (own > need) {
+        need = own;
+        by = (t.el.closest('[data-control]') || t.el).dataset.control || t.el.className;
+      }
+    }
+    return {need, by};
   }
-  narrowQuery.addEventListener('change', reflowAll);
-  window.addEventListener('resize', () => { if (narrowPage()) reflowAll(); });
-  document.documentElement.classList.toggle('narrow', narrowPage());
+  // Chooses the narrow page or the scale of the windows for the page's size.
+  function fitPage() {
+    refit = false;
+    const main = [...forms.values()].find((f) => f.main);
+    if (!main || main.root.hidden) return;
+    if (!design) {
+      // Measured once, at the design's size (the page starts wide; the design does not change).
+      const r = main.root.getBoundingClientRect();
+      if (!(r.width > 0)) return;
+      design = {width: r.width, height: r.height, ...neededScale(main.root)};
+    }
+    const fit = Math.min((pageWidth() - 2 * kMargin) / design.width,
+                         (pageHeight() - 2 * kMargin) / design.height);
+    const wasNarrow = narrow;
+    narrow = fit < design.need;
+    scale = narrow ? 1 : Math.min(kMaxScale, fit);
+    const doc = document.documentElement;
+    doc.classList.toggle('narrow', narrow);
+    doc.dataset.scale = narrow ? 'narrow' : scale.toFixed(3);
+    if (wasNarrow !== narrow) for (const form of forms.values()) dirty.add(form);
+    for (const form of forms.values()) place(form);
+  }
+  // A window of a wide page drawn at the page's scale (a larger one at the scale that keeps
+  // all of it on the page), its centre where the design has it, moved inside the page where
+  // it would stand out of it.
+  function place(form) {
+    if (!form) return;
+    const root = form.root;
+    if (narrow) {
+      root.style.zoom = '';
+      root.style.translate = '';
+      return;
+    }
+    const was = parseFloat(root.style.zoom) || 1;
+    const r = root.getBoundingClientRect();
+    if (!(r.width > 0)) return;  // hidden: placed when shown
+    const [w, h] = [r.width / was, r.height / was];
+    const s = Math.min(scale, (pageWidth() - 2 * kMargin) / w, (pageHeight() - 2 * kMargin) / h);
+    root.style.zoom = String(s);
+    root.dataset.scale = s.toFixed(3);
+    if (form.modal) return;  // centred on the page by the dialog's own place
+    const left = parseFloat(root.style.left) || 0;
+    const top = parseFloat(root.style.top) || 0;
+    const inside = (v, low, high) => Math.max(low, Math.min(high, v));
+    const x = inside(left + (w - s * w) / 2, kMargin, pageWidth() - kMargin - s * w);
+    const y = inside(top + (h - s * h) / 2, kMargin, pageHeight() - kMargin - s * h);
+    // The zoom draws the window's left and top, and its translation, s times as far.
+    root.style.translate = `${x / s - left}px ${y / s - top}px`;
+  }
+  function reflowAll() {
+    fitPage();
+    for (const form of forms.values()) reflow(form);
+    dirty.clear();
+  }
+  window.addEventListener('resize', reflowAll);
 
   function outsideWindow(form, c) {
     const {left = 0, top = 0, width = 0, height = 0} = c.props;
@@ -709,7 +822,10 @@ const Kestrane = (() => {
       c.el.style.order = '';
     }
     unstretch(form);
-    if (!narrowPage()) return;
+    if (!narrowPage()) {
+      place(form);
+      return;
+    }
     layOut(form, null, form.client.clientWidth - 8);
   }
   const kMinZoom = 1.1;  // the design's 11 px text drawn at 12 px at least
@@ -1473,6 +1589,8 @@ const Kestrane = (() => {
     tick(n = 1) { for (let i = 0; i < n; ++i) enqueue('tick'); },
     ended: () => !running,
     clockRunning: () => clockTimer !== null,
+    // The page's arrangement: narrow, or the windows' scale and what sets its least.
+    layout: () => ({narrow, scale, need: design && design.need, by: design && design.by}),
   };
 
   return {
