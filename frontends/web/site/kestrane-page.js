@@ -982,6 +982,64 @@ const Kestrane = (() => {
     }
   }
 
+  // ---- the narrow page's summary of the drop ----
+
+  // On a narrow page the main window's results stand below a screenful of its inputs. While
+  // none of them is in view, a line held at the foot of the screen shows what they show (the
+  // model's captions, in their colours: nothing is worked out here); a tap on it brings the
+  // results into view. Each part: the frame whose caption names it, and its captions.
+  const kSummary = [['Frame3D10', ['VDL', 'Label9']], ['Frame3D11', ['VDPR', 'Label10']],
+                    ['Frame3D14', ['Ampacit', 'Ampacitf']]];
+  let summary = null;
+  function summarize() {
+    const main = forms.get('Dizav');
+    if (!main || !main.main) return;
+    const frames = kSummary.map(([frame]) => main.controls.get(frame)).filter((c) => c && c.el);
+    if (frames.length !== kSummary.length) return;
+    if (!summary || summary.form !== main) {
+      const el = document.createElement('div');
+      el.className = 'summary';
+      // The same texts are the results' own for a screen reader: not said twice.
+      el.setAttribute('aria-hidden', 'true');
+      el.addEventListener('click', () => frames[0].el.scrollIntoView({block: 'start'}));
+      main.root.append(el);
+      const seen = new Set();
+      const watch = new IntersectionObserver((entries) => {
+        for (const e of entries) {
+          if (e.isIntersecting) seen.add(e.target); else seen.delete(e.target);
+        }
+        el.classList.toggle('away', seen.size === 0);
+      });
+      for (const f of frames) watch.observe(f.el);
+      summary = {form: main, el, parts: []};
+    }
+    const texts = kSummary.map(([frame, labels]) => ({
+      what: main.controls.get(frame).props.caption || '',
+      values: labels.map((n) => main.controls.get(n)).filter((c) => c && c.props.visible)
+        .map((c) => ({text: c.props.caption || '', color: c.el.style.color})),
+    }));
+    const key = JSON.stringify(texts);
+    if (summary.key === key) return;
+    summary.key = key;
+    summary.el.textContent = '';
+    for (const t of texts) {
+      const part = document.createElement('span');
+      part.className = 'part';
+      const what = document.createElement('span');
+      what.className = 'what';
+      what.textContent = t.what.trim();
+      part.append(what);
+      for (const v of t.values) {
+        const value = document.createElement('span');
+        value.className = 'value';
+        value.textContent = v.text;
+        if (v.color) value.style.color = v.color;
+        part.append(value);
+      }
+      summary.el.append(part);
+    }
+  }
+
   // ---- the menu bar ----
 
   function menuBar(form) {
@@ -1562,6 +1620,7 @@ const Kestrane = (() => {
         }
       }
       reflowDirty();
+      summarize();
     } finally {
       mirroring = was;
     }
