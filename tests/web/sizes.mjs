@@ -185,10 +185,80 @@ async function longPress(context, url) {
   return problems;
 }
 
+// The narrow page's summary of the drop: at the foot of the screen while the results are out of
+// view, with the texts the results show; after a change of an input, their new texts; gone once
+// the results are in view.
+async function summary(context, url) {
+  const problems = [];
+  const ctx = await contextOf(context, 390, 844, true);
+  try {
+    const page = await openCalculator(ctx, url);
+    const read = () => page.evaluate(() => {
+      const el = document.querySelector('[data-form="Dizav"] .summary');
+      if (!el) return null;
+      const r = el.getBoundingClientRect();
+      const text = (name) => document.querySelector(`[data-control="${name}"]`).textContent;
+      return { shown: getComputedStyle(el).visibility === 'visible' && r.height > 0,
+               top: r.top, bottom: r.bottom, height: innerHeight, text: el.textContent,
+               results: ['VDL', 'VDPR', 'Ampacit'].map(text),
+               seen: ['Frame3D10', 'Frame3D11', 'Frame3D14'].some((f) => {
+                 const b = document.querySelector(`[data-control="${f}"]`).getBoundingClientRect();
+                 return b.bottom > 0 && b.top < innerHeight;
+               }) };
+    });
+    const next = () => new Promise((r) => setTimeout(r, 300));  // the page's observer runs
+    const tick = async () => {  // the calculator's timer works the results out
+      await page.evaluate(() => window.kestrane.tick(2));
+      await settle(page);
+    };
+    await tick();
+    await page.evaluate(() => scrollTo(0, 0));
+    await next();
+    let s = await read();
+    if (!s) return ['no summary on the narrow page'];
+    const check = (when) => {
+      if (s.seen) problems.push(`${when}: a result is in view; the case needs them out of it`);
+      if (!s.shown) problems.push(`${when}: no summary while the results are out of view`);
+      if (s.bottom > s.height + 0.5 || s.top < s.height - 80) {
+        problems.push(`${when}: the summary at ${s.top.toFixed(0)}..${s.bottom.toFixed(0)} is not at the foot of the screen of ${s.height}`);
+      }
+      for (const r of s.results) {
+        if (!s.text.includes(r)) problems.push(`${when}: the summary ${JSON.stringify(s.text)} lacks ${JSON.stringify(r)}`);
+      }
+    };
+    check('at the top');
+    const before = s.results;
+    // An input changed from the top of the page: the voltage, 480 V typed over the field's.
+    const field = page.locator('[data-control="V"]');
+    await field.tap();
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('480');
+    await page.keyboard.press('Tab');
+    await tick();
+    await page.evaluate(() => scrollTo(0, 0));
+    await next();
+    s = await read();
+    check('after 480 V');
+    if (JSON.stringify(s.results) === JSON.stringify(before)) {
+      problems.push(`480 V changes no result (${JSON.stringify(before)}): the case shows nothing`);
+    }
+    await page.locator('[data-control="Frame3D10"]').evaluate((e) => e.scrollIntoView({ block: 'center' }));
+    await next();
+    s = await read();
+    if (s.shown) problems.push('the summary still shows with the results in view');
+    console.log(`  summary ${JSON.stringify((await read()).text)}; results before ${JSON.stringify(before)}`);
+    problems.push(...page.problems);
+  } finally {
+    await ctx.close();
+  }
+  return problems;
+}
+
 const server = await serve(site);
 const browser = await launch();
 await runCases(browser, server, [
   ...kSizes.map((size) => ({ name: `${size[0]}x${size[1]}${size[2] ? ' touch' : ''}`,
                              run: (context, url) => checkSize(context, url, size) })),
   { name: 'long press and tap at 390x844', run: longPress },
+  { name: 'summary of the drop at 390x844', run: summary },
 ]);

@@ -1013,6 +1013,8 @@ const Kestrane = (() => {
       for (const f of frames) watch.observe(f.el);
       summary = {form: main, el, parts: []};
     }
+    // On the frames' own face, where the captions' colours (a white unit) read as in them.
+    summary.el.style.background = frames[0].el.style.background;
     const texts = kSummary.map(([frame, labels]) => ({
       what: main.controls.get(frame).props.caption || '',
       values: labels.map((n) => main.controls.get(n)).filter((c) => c && c.props.visible)
