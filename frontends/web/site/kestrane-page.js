@@ -812,7 +812,9 @@ const Kestrane = (() => {
     return c.op.container ? form.controls.get(c.op.container) : null;
   }
   function reflow(form) {
-    for (const row of form.root.querySelectorAll('.reflow-row')) {
+    for (const row of form.root.querySelectorAll('.reflow-pair')) row.replaceWith(...row.childNodes);
+    for (const head of form.root.querySelectorAll('.reflow-head')) head.classList.remove('reflow-head');
+    for (const row of form.root.querySelectorAll('.reflow-row, .reflow-table')) {
       row.replaceWith(...row.childNodes);
     }
     for (const c of form.controls.values()) {
@@ -829,6 +831,7 @@ const Kestrane = (() => {
     layOut(form, null, form.client.clientWidth - 8);
   }
   const kMinZoom = 1.1;  // the design's 11 px text drawn at 12 px at least
+  const kUnfoldedEdges = 16;  // CSS px an opened frame's borders and padding take across
   // Lays out the blocks of `parent` (the window's client, or a frame too wide to be zoomed to
   // the page's width, whose controls become blocks of their own under its caption).
   function layOut(form, parent, room) {
@@ -919,32 +922,98 @@ const Kestrane = (() => {
         }
         rowOf.set(b, row);
       }
-      for (const r of new Set(rowOf.values())) {
-        if (r.members.length < 2) continue;
+      const rows = [...new Set(rowOf.values())].filter((r) => r.members.length >= 2);
+      for (const r of rows) {
         r.members.sort((a, b) => at(a)[0] - at(b)[0]);
-        const width = r.members.reduce((w, m) => w + m.props.width, 0);
-        r.zoom = Math.max(kMinZoom, Math.min(kMaxZoom, (room - 8 * r.members.length) / width));
+        r.width = r.members.reduce((w, m) => w + m.props.width, 0);
+        r.zoom = Math.max(kMinZoom, Math.min(kMaxZoom, (room - 8 * r.members.length) / r.width));
+      }
+      // Rows one under the other with their controls in the same columns (a table: its head
+      // and its lines) that do not fit the page's width on one line each stay a table: one
+      // grid, its columns as wide as their widest text, a text wrapped in its column.
+      const lefts = (r) => r.members.map((m) => at(m)[0] - m.props.width / 2);
+      const columns = (a, b) => a.members.length === b.members.length &&
+        lefts(a).every((x, i) => Math.abs(x - lefts(b)[i]) < 6);
+      let table = null;
+      for (const r of rows) {
+        if (table && columns(table.rows[0], r)) {
+          table.rows.push(r);
+        } else {
+          table = {rows: [r]};
+        }
+        r.table = table;
+      }
+      for (const r of rows) {
+        const t = r.table;
+        const wide = t.rows.some((q) => q.width * kMinZoom + 8 * q.members.length > room);
+        if (t.rows.length >= 3 && wide) {
+          r.zoom = kMinZoom;
+          if (!t.el) {
+            t.el = document.createElement('div');
+            t.el.className = 'reflow-table';
+            t.el.style.gridTemplateColumns = `repeat(${r.members.length}, auto)`;
+            t.first = r;
+            (parent ? parent.el : form.client).append(t.el);
+          }
+          r.el = t.el;
+          r.cells = t.rows.indexOf(r) * r.members.length;
+          for (const m of r.members) t.el.append(m.el);
+          continue;
+        }
+        r.table = null;
         r.el = document.createElement('div');
         r.el.className = 'reflow-row';
-        // The row comes where its first stop of the tab order does.
-        const stops = r.members.filter((m) => place.get(m) === Math.floor(place.get(m)) &&
-                                               place.get(m) < 1e5);
-        r.el.style.order = String(Math.min(...(stops.length ? stops : r.members)
-          .map((m) => ranked.indexOf(m))));
         (parent ? parent.el : form.client).append(r.el);
-        for (const m of r.members) r.el.append(m.el);
+        // A caption and the field after it stay together where the row wraps; a caption of
+        // choices that do not fit beside it stands on its own line above them.
+        const fits = r.width * r.zoom + 8 * r.members.length <= room;
+        const choices = r.members.slice(1).every((m) => m.kind === 'option' || m.kind === 'check');
+        if (!fits && r.members[0].kind === 'label' && choices) {
+          r.members[0].el.classList.add('reflow-head');
+        }
+        for (let k = 0; k < r.members.length; ++k) {
+          const [m, next] = [r.members[k], r.members[k + 1]];
+          if (m.kind === 'label' && next && kFields.has(next.kind)) {
+            const pair = document.createElement('div');
+            pair.className = 'reflow-pair';
+            pair.style.order = String(k);
+            pair.append(m.el, next.el);
+            r.el.append(pair);
+            ++k;
+          } else {
+            r.el.append(m.el);
+          }
+        }
+      }
+      for (const r of rows) {
+        if (r.table && r.table.first !== r) continue;
+        // The row (a table) comes where its first stop of the tab order does.
+        const members = r.table ? r.table.rows.flatMap((q) => q.members) : r.members;
+        const stops = members.filter((m) => place.get(m) === Math.floor(place.get(m)) &&
+                                             place.get(m) < 1e5);
+        r.el.style.order = String(Math.min(...(stops.length ? stops : members)
+          .map((m) => ranked.indexOf(m))));
       }
     }
     ranked.forEach((b, i) => {
       const row = rowOf.get(b);
-      b.el.style.order = String(row && row.el ? row.members.indexOf(b) : i);
+      b.el.style.order = String(row && row.el ? (row.cells || 0) + row.members.indexOf(b) : i);
       if (b.kind === 'status' || !(b.props.width > 0)) return;
+      if (row && row.table) {
+        // A cell of a table: as wide as its column, its text wrapped there.
+        b.el.style.zoom = String(row.zoom);
+        b.el.style.width = 'auto';
+        if (b.kind === 'label') b.el.style.height = 'auto';
+        const low = kTargets.has(b.kind) && b.props.visible ? b.props.height * row.zoom : Infinity;
+        if (low < kTarget) stretch(b, inside.get(b), kTarget / low);
+        return;
+      }
       let zoom = row && row.el ? row.zoom : Math.min(kMaxZoom, room / b.props.width);
       if (row && row.el && b.props.width * zoom > room) zoom = Math.max(kMinZoom, room / b.props.width);
       if (zoom < kMinZoom) {
         if (b.kind === 'frame') {
           b.el.classList.add('unfolded');
-          layOut(form, b, room - 10);
+          layOut(form, b, room - kUnfoldedEdges);
           return;
         }
         // A field or a label across the window: as wide as the page, its text wrapped.
@@ -964,6 +1033,7 @@ const Kestrane = (() => {
   }
   const kTarget = 25;  // CSS px a finger's target needs at least (24), with a margin
   const kTargets = new Set(['option', 'check', 'button', 'text', 'combo', 'list', 'spin']);
+  const kFields = new Set(['text', 'combo', 'list']);
   function stretch(block, controls, k) {
     block.el.style.height = px(block.props.height * k);
     for (const c of controls) {
