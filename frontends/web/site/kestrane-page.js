@@ -217,7 +217,31 @@ const Kestrane = (() => {
         div.style.color = line.color;
         form.printed.append(div);
       }
+      proseLines(form.printed, op.printed);
     }
+  }
+
+  // A narrow page runs the printed lines of a paragraph on as one text, wrapped at its width
+  // (kestrane.css): a line continues the one above unless that one is empty, or it is set
+  // in another size or weight, or it stands further in than the text's margin (an item of a
+  // list), or it is an item itself.
+  function proseLines(printed, lines) {
+    const indent = (t) => t.length - t.trimStart().length;
+    const filled = lines.filter((l) => l.text.trim() !== '');
+    // The text's margin: where most of its lines begin.
+    const counts = new Map();
+    for (const l of filled) counts.set(indent(l.text), (counts.get(indent(l.text)) || 0) + 1);
+    const margin = [...counts].reduce((m, e) => (!m || e[1] > m[1] ? e : m), null)?.[0] || 0;
+    [...printed.children].forEach((div, i) => {
+      const line = lines[i];
+      const before = lines[i - 1];
+      const blank = line.text.trim() === '';
+      const starts = !before || before.text.trim() === '' || before.size !== line.size ||
+        before.bold !== line.bold || indent(line.text) > margin ||
+        /^-/.test(line.text.trim());
+      div.className = blank ? 'blank' : starts ? 'starts' : 'goes-on';
+      if (!blank && indent(line.text) > margin + 2) div.classList.add('inset');
+    });
   }
 
   // Shows (and activates) or hides the window; a modal one opens as the page's modal dialog.
