@@ -786,9 +786,7 @@ const Kestrane = (() => {
     const wasNarrow = narrow;
     narrow = fit < design.need;
     scale = narrow ? 1 : Math.min(kMaxScale, fit);
-    const doc = document.documentElement;
-    doc.classList.toggle('narrow', narrow);
-    doc.dataset.scale = narrow ? 'narrow' : scale.toFixed(3);
+    document.documentElement.classList.toggle('narrow', narrow);
     if (wasNarrow !== narrow) for (const form of forms.values()) dirty.add(form);
     for (const form of forms.values()) place(form);
   }
@@ -809,7 +807,6 @@ const Kestrane = (() => {
     const [w, h] = [r.width / was, r.height / was];
     const s = Math.min(scale, (pageWidth() - 2 * kMargin) / w, (pageHeight() - 2 * kMargin) / h);
     root.style.zoom = String(s);
-    root.dataset.scale = s.toFixed(3);
     if (form.modal) return;  // centred on the page by the dialog's own place
     const left = parseFloat(root.style.left) || 0;
     const top = parseFloat(root.style.top) || 0;
