@@ -849,13 +849,19 @@ const Kestrane = (() => {
       place(form);
       return;
     }
-    layOut(form, null, form.client.clientWidth - 8);
+    // A page as wide as a tablet's, or a phone's on its side: the main window's frames side by
+    // side in its tab order, line after line, each at a zoom a finger's targets need.
+    const flow = form.main && pageWidth() >= kFlowWidth;
+    form.root.classList.toggle('flow', flow);
+    layOut(form, null, form.client.clientWidth - 8, flow);
   }
   const kMinZoom = 1.1;  // the design's 11 px text drawn at 12 px at least
   const kUnfoldedEdges = 16;  // CSS px an opened frame's borders and padding take across
+  const kFlowWidth = 600;     // CSS px of a page from which the main window's frames flow
+  const kFlowZoom = 2;        // their zoom there: a spin box's arrows of 25 CSS px
   // Lays out the blocks of `parent` (the window's client, or a frame too wide to be zoomed to
   // the page's width, whose controls become blocks of their own under its caption).
-  function layOut(form, parent, room) {
+  function layOut(form, parent, room, flow = false) {
     const below = (c, p) => {  // c stands in p, through panels only
       for (let q = containerOf(form, c); q !== p; q = containerOf(form, q)) {
         if (!q || q.kind !== 'panel') return false;
@@ -1029,7 +1035,8 @@ const Kestrane = (() => {
         if (low < kTarget) stretch(b, inside.get(b), kTarget / low);
         return;
       }
-      let zoom = row && row.el ? row.zoom : Math.min(kMaxZoom, room / b.props.width);
+      let zoom = row && row.el ? row.zoom
+        : Math.min(flow ? kFlowZoom : kMaxZoom, room / b.props.width);
       if (row && row.el && b.props.width * zoom > room) zoom = Math.max(kMinZoom, room / b.props.width);
       if (zoom < kMinZoom) {
         if (b.kind === 'frame') {
