@@ -5,13 +5,18 @@
 // the longest window, opened from About, all of it on the page at every size. And on a phone's
 // page, a finger held on a control shows its hint on the status line as the pointer over it
 // does on the desktop, while a short tap does what a click does and leaves no other hint.
-// Usage: node sizes.mjs SITE_DIR
+// With SHOTS_DIR the screen is pictured at each size (SHOTS_DIR/WIDTHxHEIGHT.png) and the
+// picture checked (shots.mjs).
+// Usage: node sizes.mjs SITE_DIR [SHOTS_DIR]
+import { mkdir } from 'node:fs/promises';
+import path from 'node:path';
 import { serve, launch, openCalculator, settle, runCases } from './browser.mjs';
 import { captionsFit, thumbRules, scaledRules } from './layout.mjs';
+import { checkShot } from './shots.mjs';
 
-const [site] = process.argv.slice(2);
+const [site, shotsDir] = process.argv.slice(2);
 if (!site) {
-  console.error('usage: node sizes.mjs SITE_DIR');
+  console.error('usage: node sizes.mjs SITE_DIR [SHOTS_DIR]');
   process.exit(2);
 }
 
@@ -40,6 +45,8 @@ async function checkSize(context, url, [width, height, touch, want]) {
   const problems = [];
   try {
     const page = await openCalculator(ctx, url);
+    await page.evaluate(() => window.kestrane.tick(2));  // the results worked out and shown
+    await settle(page);
     const layout = await page.evaluate(() => window.kestrane.layout());
     const narrow = await page.evaluate(() => document.documentElement.classList.contains('narrow'));
     if (narrow !== (want === 'narrow')) {
@@ -71,6 +78,19 @@ async function checkSize(context, url, [width, height, touch, want]) {
       const doc = await page.evaluate(() => [document.documentElement.scrollWidth,
                                              document.documentElement.scrollHeight]);
       figures.push(`page ${doc[0]}x${doc[1]}`);
+    }
+    if (shotsDir) {
+      await mkdir(shotsDir, { recursive: true });
+      const file = path.join(shotsDir, `${width}x${height}.png`);
+      // The screen as the user sees it first: the window scaled on the page, or the top of
+      // the narrow page with the summary of the drop at its foot.
+      await page.evaluate(() => scrollTo(0, 0));
+      await page.waitForTimeout(300);  // the summary's observer runs
+      await page.screenshot({ path: file });
+      const screen = { x: 0, y: 0, width, height };
+      for (const p of await checkShot(page, page.locator('[data-form="Dizav"]'), file, screen)) {
+        problems.push(`${file}: ${p}`);
+      }
     }
     // The disclaimer: its text and its button on the page.
     const tap = async (name) => {
