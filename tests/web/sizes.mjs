@@ -2,7 +2,8 @@
 // where the design's window, scaled to fill the page, keeps its text at 12 CSS px and its
 // targets at 24 x 24 CSS px (or with the room about them), the window keeps its design; where
 // it would not, the page is a narrow one with the rules for a thumb (layout.mjs). The disclaimer,
-// the longest window, opened from About, all of it on the page at every size. And on a phone's
+// the longest window, opened from About, and a message box all of it on the page at every size,
+// the box's text of 12 CSS px and its button a finger's target. And on a phone's
 // page, a finger held on a control shows its hint on the status line as the pointer over it
 // does on the desktop, while a short tap does what a click does and leaves no other hint.
 // With SHOTS_DIR the screen is pictured at each size (SHOTS_DIR/WIDTHxHEIGHT.png) and the
@@ -111,6 +112,35 @@ async function checkSize(context, url, [width, height, touch, want]) {
       if (await page.locator('[data-form="Discl"]').count() !== 0) {
         problems.push('the disclaimer\'s button does not close it');
       }
+    }
+    // A message box (the ampacity note, from a click on the ampacity): all of it on the page,
+    // its text of 12 CSS px, its button a finger's target.
+    await tap('Ampacit');
+    const box = await page.evaluate(() => {
+      const d = document.querySelector('dialog.box[open]');
+      if (!d) return null;
+      const r = d.getBoundingClientRect();
+      const ok = d.querySelector('button.ok').getBoundingClientRect();
+      const message = d.querySelector('.message');
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+               text: parseFloat(getComputedStyle(message).fontSize) * message.currentCSSZoom,
+               ok: [ok.width, ok.height] };
+    });
+    if (!box) {
+      problems.push('a click on the ampacity shows no box');
+    } else {
+      if (box.left < -0.5 || box.top < -0.5 || box.right > width + 0.5 || box.bottom > height + 0.5) {
+        problems.push(`the ampacity note's box at ${box.left.toFixed(0)},${box.top.toFixed(0)}..` +
+                      `${box.right.toFixed(0)},${box.bottom.toFixed(0)} stands out of the page`);
+      }
+      if (box.text < 12 - 0.01) problems.push(`the ampacity note's text at ${box.text.toFixed(1)} px`);
+      if (box.ok[0] < 24 - 0.01 || box.ok[1] < 24 - 0.01) {
+        problems.push(`the ampacity note's OK is ${box.ok[0].toFixed(1)} x ${box.ok[1].toFixed(1)} px`);
+      }
+      figures.push(`box text ${box.text.toFixed(1)} px`);
+      await (touch ? page.locator('dialog.box[open] button.ok').tap()
+        : page.locator('dialog.box[open] button.ok').click());
+      await settle(page);
     }
     problems.push(...page.problems);
     console.log(`  ${figures.join(', ')}`);

@@ -816,9 +816,18 @@ const Kestrane = (() => {
     // The zoom draws the window's left and top, and its translation, s times as far.
     root.style.translate = `${x / s - left}px ${y / s - top}px`;
   }
+  // A message box, a prompt, the save dialog: at the windows' scale, all of it on the page.
+  function scaleBox(dialog) {
+    dialog.style.zoom = '';
+    if (narrow) return;
+    const r = dialog.getBoundingClientRect();
+    dialog.style.zoom = String(Math.min(scale, (pageWidth() - 2 * kMargin) / r.width,
+                                        (pageHeight() - 2 * kMargin) / r.height));
+  }
   function reflowAll() {
     fitPage();
     for (const form of forms.values()) reflow(form);
+    for (const dialog of document.querySelectorAll('dialog.box[open]')) scaleBox(dialog);
     dirty.clear();
   }
   window.addEventListener('resize', reflowAll);
@@ -1522,6 +1531,7 @@ const Kestrane = (() => {
       }
     });
     dialog.showModal();
+    scaleBox(dialog);
     if (field) {
       field.focus();
       field.select();
