@@ -1739,6 +1739,8 @@ const Kestrane = (() => {
 
   // ---- what tests and users' own scripts may use ----
   const test = {
+    // The page's arrangement: narrow, or the windows' scale and what sets its least.
+    layout: () => ({narrow, scale, need: design && design.need, by: design && design.by}),
     boxes: [], downloads: [], clipboard: null, beeps: 0, applied: 0,
     timers: {},  // "Form.Timer" -> whether it runs (the model's)
     // Resolves once every queued event has been run and the program waits for the next.
@@ -1758,8 +1760,6 @@ const Kestrane = (() => {
     tick(n = 1) { for (let i = 0; i < n; ++i) enqueue('tick'); },
     ended: () => !running,
     clockRunning: () => clockTimer !== null,
-    // The page's arrangement: narrow, or the windows' scale and what sets its least.
-    layout: () => ({narrow, scale, need: design && design.need, by: design && design.by}),
   };
 
   return {
