@@ -154,3 +154,92 @@ export async function thumbRules(page, form) {
     return problems;
   }, form);
 }
+
+// The rules of a page wide enough for the windows' design, scaled: the window and all its
+// controls on the page (no sideways scrolling, nothing cut off at its edges), no two controls
+// of one container over each other, every text drawn at 12 CSS px at least, every target
+// 24 x 24 CSS px or with a free circle of 24 CSS px about its centre (WCAG 2.5.8's spacing:
+// the circle meets no other target nor another's circle). A spin box's arrows are left out:
+// the field beside them takes the same value typed. Resolves with {scale, problems}.
+export async function scaledRules(page, form) {
+  return page.evaluate((form) => {
+    const root = document.querySelector(`[data-form="${form}"]`);
+    if (!root) return { scale: 0, problems: [`no window ${form}`] };
+    const problems = [];
+    const doc = document.documentElement;
+    const [vw, vh] = [doc.clientWidth, doc.clientHeight];
+    if (doc.scrollWidth > vw + 1) problems.push(`the page scrolls sideways: ${doc.scrollWidth} px in ${vw}`);
+    const shown = (el) => {
+      for (let e = el; e && e !== document.body; e = e.parentElement) {
+        if (e.hidden || getComputedStyle(e).display === 'none') return false;
+      }
+      const r = el.getBoundingClientRect();
+      return r.width > 0 && r.height > 0;
+    };
+    const name = (el) => (el.closest('[data-control]') || {}).dataset?.control ||
+      el.className || el.tagName;
+    const box = root.getBoundingClientRect();
+    const scale = root.currentCSSZoom || 1;
+    if (box.left < -0.5 || box.top < -0.5 || box.right > vw + 0.5 || box.bottom > vh + 0.5) {
+      problems.push(`${form} at ${box.left.toFixed(0)},${box.top.toFixed(0)}..` +
+                    `${box.right.toFixed(0)},${box.bottom.toFixed(0)} stands out of the ` +
+                    `page of ${vw} x ${vh}`);
+    }
+    const client = root.querySelector('.client').getBoundingClientRect();
+    // What the window shows: a control the design puts wholly outside it is not seen, and a
+    // label of under 10 px across is a rule drawn between parts of the window.
+    const outside = (r) => r.right <= client.left || r.bottom <= client.top ||
+      r.left >= client.right || r.top >= client.bottom;
+    const rule = (el) => el.matches('.label') &&
+      Math.min(el.offsetWidth, el.offsetHeight) < 10;
+    const controls = [...root.querySelectorAll('[data-control]')]
+      .filter((el) => !el.matches('[role=menuitem], [role=separator], .line') && shown(el) &&
+                      !outside(el.getBoundingClientRect()) && !rule(el));
+    for (const el of controls) {
+      const r = el.getBoundingClientRect();
+      if (r.left < client.left - 0.5 || r.top < client.top - 0.5 || r.right > client.right + 0.5 ||
+          r.bottom > client.bottom + 0.5) {
+        problems.push(`${name(el)} is cut off by its window's edge`);
+      }
+    }
+    // Two controls of one container over each other (a rule drawn across a frame is a line).
+    for (let i = 0; i < controls.length; ++i) {
+      for (let j = 0; j < i; ++j) {
+        const [a, b] = [controls[i], controls[j]];
+        if (a.parentElement !== b.parentElement) continue;
+        const [p, q] = [a.getBoundingClientRect(), b.getBoundingClientRect()];
+        const w = Math.min(p.right, q.right) - Math.max(p.left, q.left);
+        const h = Math.min(p.bottom, q.bottom) - Math.max(p.top, q.top);
+        if (w > 1 && h > 1) problems.push(`${name(a)} lies over ${name(b)} (${w.toFixed(1)} x ${h.toFixed(1)} px)`);
+      }
+    }
+    const small = new Map();
+    const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    for (let t = walker.nextNode(); t; t = walker.nextNode()) {
+      const el = t.parentElement;
+      if (t.textContent.trim() === '' || !shown(el)) continue;
+      const px = parseFloat(getComputedStyle(el).fontSize) * (el.currentCSSZoom || 1);
+      if (px < 12 - 0.01) small.set(name(el), `${JSON.stringify(t.textContent.trim())} at ${px.toFixed(1)} px`);
+    }
+    for (const [where, what] of small) problems.push(`${where}: text ${what}`);
+    const targets = [...root.querySelectorAll('button, input, select, textarea, label.option, label.check')]
+      .filter((el) => !el.matches('label.option input, label.check input') && shown(el))
+      .map((el) => {
+        const r = el.getBoundingClientRect();
+        return { el, r, x: r.left + r.width / 2, y: r.top + r.height / 2,
+                 small: r.width < 24 - 0.01 || r.height < 24 - 0.01 };
+      });
+    const toRect = (x, y, r) => Math.hypot(Math.max(r.left - x, 0, x - r.right),
+                                           Math.max(r.top - y, 0, y - r.bottom));
+    for (const t of targets) {
+      if (!t.small || t.el.closest('.spin')) continue;
+      const near = targets.find((o) => o !== t &&
+        (toRect(t.x, t.y, o.r) < 12 - 0.01 || (o.small && Math.hypot(o.x - t.x, o.y - t.y) < 24 - 0.01)));
+      if (near) {
+        problems.push(`${name(t.el)}: a target of ${t.r.width.toFixed(1)} x ${t.r.height.toFixed(1)} px ` +
+                      `within 12 px of ${name(near.el)}`);
+      }
+    }
+    return { scale, problems };
+  }, form);
+}

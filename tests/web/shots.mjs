@@ -2,9 +2,11 @@
 // a field's text is not drawn, fails. The picture is read back in the page itself.
 import { readFile } from 'node:fs/promises';
 
-export async function checkShot(page, root, file) {
+// `box`: where the picture was taken on the page, when not the window's own box (a picture of
+// the screen, say); only what the picture holds is looked at.
+export async function checkShot(page, root, file, box = null) {
   const png = (await readFile(file)).toString('base64');
-  const box = await root.boundingBox();
+  box = box || await root.boundingBox();
   return page.evaluate(async ({ png, box, form }) => {
     const image = new Image();
     image.src = `data:image/png;base64,${png}`;

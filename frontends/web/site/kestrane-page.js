@@ -118,8 +118,9 @@ const Kestrane = (() => {
       title.append(close);
     }
     // The user moves the window: the form's place follows.
-    dragWith(title, root, () => push('moved', op.form, Math.round(root.offsetLeft * 15),
-                                      Math.round(root.offsetTop * 15)));
+    dragWith(title, root, () => push('moved', op.form, Math.round(parseFloat(root.style.left) * 15),
+                                      Math.round(parseFloat(root.style.top) * 15)),
+             () => place(forms.get(op.form)));
     const client = document.createElement('div');
     client.className = 'client';
     client.style.width = px(op.width);
@@ -161,20 +162,25 @@ const Kestrane = (() => {
     return form;
   }
 
-  function dragWith(handle, root, moved) {
+  // A window follows the pointer that holds its title bar. The place is the one of the
+  // design's screen (style left and top); a scaled window is drawn from it (place()), which
+  // moves it as far as the pointer goes.
+  function dragWith(handle, root, moved, placed) {
     handle.addEventListener('pointerdown', (e) => {
       if (e.target.closest('button') || root.classList.contains('modal')) return;
-      const startX = e.clientX - root.offsetLeft;
-      const startY = e.clientY - root.offsetTop;
-      const from = [root.offsetLeft, root.offsetTop];
+      const from = [parseFloat(root.style.left) || 0, parseFloat(root.style.top) || 0];
       const move = (m) => {
-        root.style.left = px(Math.max(0, m.clientX - startX));
-        root.style.top = px(Math.max(0, m.clientY - startY));
+        root.style.left = px(Math.max(0, from[0] + m.clientX - e.clientX));
+        root.style.top = px(Math.max(0, from[1] + m.clientY - e.clientY));
+        if (placed) placed();
       };
       const up = () => {
         window.removeEventListener('pointermove', move);
         window.removeEventListener('pointerup', up);
-        if (moved && (root.offsetLeft !== from[0] || root.offsetTop !== from[1])) moved();
+        if (moved && (parseFloat(root.style.left) !== from[0] ||
+                      parseFloat(root.style.top) !== from[1])) {
+          moved();
+        }
       };
       window.addEventListener('pointermove', move);
       window.addEventListener('pointerup', up);
@@ -195,6 +201,7 @@ const Kestrane = (() => {
     if (!form.modal) {
       form.root.style.left = px(op.left);
       form.root.style.top = px(op.top);
+      place(form);
     }
     if (op.printed) {
       form.printed.textContent = '';
@@ -210,7 +217,31 @@ const Kestrane = (() => {
         div.style.color = line.color;
         form.printed.append(div);
       }
+      proseLines(form.printed, op.printed);
     }
+  }
+
+  // A narrow page runs the printed lines of a paragraph on as one text, wrapped at its width
+  // (kestrane.css): a line continues the one above unless that one is empty, or it is set
+  // in another size or weight, or it stands further in than the text's margin (an item of a
+  // list), or it is an item itself.
+  function proseLines(printed, lines) {
+    const indent = (t) => t.length - t.trimStart().length;
+    const filled = lines.filter((l) => l.text.trim() !== '');
+    // The text's margin: where most of its lines begin.
+    const counts = new Map();
+    for (const l of filled) counts.set(indent(l.text), (counts.get(indent(l.text)) || 0) + 1);
+    const margin = [...counts].reduce((m, e) => (!m || e[1] > m[1] ? e : m), null)?.[0] || 0;
+    [...printed.children].forEach((div, i) => {
+      const line = lines[i];
+      const before = lines[i - 1];
+      const blank = line.text.trim() === '';
+      const starts = !before || before.text.trim() === '' || before.size !== line.size ||
+        before.bold !== line.bold || indent(line.text) > margin ||
+        /^-/.test(line.text.trim());
+      div.className = blank ? 'blank' : starts ? 'starts' : 'goes-on';
+      if (!blank && indent(line.text) > margin + 2) div.classList.add('inset');
+    });
   }
 
   // Shows (and activates) or hides the window; a modal one opens as the page's modal dialog.
@@ -220,6 +251,7 @@ const Kestrane = (() => {
     const wasHidden = form.root.hidden;
     if (op.visible && wasHidden) {
       form.root.hidden = false;
+      if (form.main) refit = true;
       reflowLater(form);
       if (form.modal) {
         if (!form.root.open) form.root.showModal();
@@ -665,29 +697,140 @@ const Kestrane = (() => {
     if (c.input && (c.kind === 'text' || c.kind === 'combo')) showSelection(c);
   }
 
-  // ---- the narrow page (a phone) ----
+  // ---- the page's size: the windows scaled to fit it, or the narrow page (a phone) ----
 
-  // On a page narrower than the windows, each window's blocks (its frames, and the controls
-  // that stand in no frame) are stacked in the window's tab order, full width; a block's inside
-  // keeps the design's arrangement, zoomed to the page's width (text and targets grow with it).
+  // The windows keep the design's arrangement, all of them drawn at one scale: the one at
+  // which the main window fills the page (at most kMaxScale). Where that scale would draw the
+  // design's smallest text under 12 CSS px or its smallest target under 24 x 24 CSS px (what
+  // a finger needs, WCAG 2.5.8), the page is a narrow one instead.
+  // On a narrow page each window's blocks (its frames, and the controls that stand in no
+  // frame) are stacked in the window's tab order, full width; a block's inside keeps the
+  // design's arrangement, zoomed to the page's width (text and targets grow with it).
   const kLongPress = 450;  // ms a finger rests on a control before it counts as over it
   const kMaxZoom = 2.4;
-  const narrowQuery = window.matchMedia('(max-width: 600px)');
-  const narrowPage = () => narrowQuery.matches;
+  const kMaxScale = 2.5;
+  const kMargin = 4;       // CSS px kept free around a scaled window
+  const kTextFloor = 12;   // CSS px
+  const kTargetFloor = 24; // CSS px
+  let narrow = false;
+  let scale = 1;
+  let design = null;       // the main window at the design's size: {width, height, need}
+  const narrowPage = () => narrow;
   const dirty = new Set();
+  let refit = false;
   function reflowLater(form) { dirty.add(form); }
   // Before the focus goes to an element: a narrow page shows it only once laid out.
   function reflowDirty() {
+    if (refit) fitPage();
     for (const form of dirty) if (forms.get(form.name) === form) reflow(form);
     dirty.clear();
   }
-  function reflowAll() {
-    document.documentElement.classList.toggle('narrow', narrowPage());
-    for (const form of forms.values()) reflow(form);
+  const pageWidth = () => document.documentElement.clientWidth;
+  const pageHeight = () => document.documentElement.clientHeight;
+
+  // The scale the design needs for its smallest text and its targets, measured on the main
+  // window as the desktop's arrangement draws it (the page is not narrow yet). A target is
+  // large enough at a scale where it is 24 x 24 CSS px, or where a circle of 24 CSS px about
+  // its centre meets no other target nor another's circle (WCAG 2.5.8's spacing). The arrows
+  // of a spin box are not counted: its field, beside them and large enough, takes the same
+  // value typed, and the arrow keys step it.
+  function neededScale(root) {
+    let text = Infinity;
+    const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    for (let t = walker.nextNode(); t; t = walker.nextNode()) {
+      const el = t.parentElement;
+      if (t.textContent.trim() === '' || el.getClientRects().length === 0) continue;
+      text = Math.min(text, parseFloat(getComputedStyle(el).fontSize));
+    }
+    const targets = [...root.querySelectorAll('button, input, select, textarea, label.option, ' +
+                                              'label.check')]
+      .filter((el) => !el.matches('label.option input, label.check input'))
+      .map((el) => ({el, r: el.getBoundingClientRect(), spin: !!el.closest('.spin')}))
+      .filter((t) => t.r.width > 0 && t.r.height > 0)
+      .map((t) => ({...t, x: t.r.left + t.r.width / 2, y: t.r.top + t.r.height / 2}));
+    const toRect = (x, y, r) => Math.hypot(Math.max(r.left - x, 0, x - r.right),
+                                           Math.max(r.top - y, 0, y - r.bottom));
+    let need = kTextFloor / text;
+    let by = 'text';
+    for (const t of targets) {
+      if (t.spin) continue;
+      const size = kTargetFloor / Math.min(t.r.width, t.r.height);
+      if (size <= need) continue;
+      let room = Infinity;  // the largest radius of a free circle about its centre, in design px
+      for (const o of targets) {
+        if (o === t) continue;
+        room = Math.min(room, toRect(t.x, t.y, o.r), Math.hypot(o.x - t.x, o.y - t.y) / 2);
+      }
+      const spaced = (kTargetFloor / 2) / room;
+      const own = Math.min(size, spaced);
+      if (own > need) {
+        need = own;
+        by = (t.el.closest('[data-control]') || t.el).dataset.control || t.el.className;
+      }
+    }
+    return {need, by};
   }
-  narrowQuery.addEventListener('change', reflowAll);
-  window.addEventListener('resize', () => { if (narrowPage()) reflowAll(); });
-  document.documentElement.classList.toggle('narrow', narrowPage());
+  // Chooses the narrow page or the scale of the windows for the page's size.
+  function fitPage() {
+    refit = false;
+    const main = [...forms.values()].find((f) => f.main);
+    if (!main || main.root.hidden) return;
+    if (!design) {
+      // Measured once, at the design's size (the page starts wide; the design does not change).
+      const r = main.root.getBoundingClientRect();
+      if (!(r.width > 0)) return;
+      design = {width: r.width, height: r.height, ...neededScale(main.root)};
+    }
+    const fit = Math.min((pageWidth() - 2 * kMargin) / design.width,
+                         (pageHeight() - 2 * kMargin) / design.height);
+    const wasNarrow = narrow;
+    narrow = fit < design.need;
+    scale = narrow ? 1 : Math.min(kMaxScale, fit);
+    document.documentElement.classList.toggle('narrow', narrow);
+    if (wasNarrow !== narrow) for (const form of forms.values()) dirty.add(form);
+    for (const form of forms.values()) place(form);
+  }
+  // A window of a wide page drawn at the page's scale (a larger one at the scale that keeps
+  // all of it on the page), its centre where the design has it, moved inside the page where
+  // it would stand out of it.
+  function place(form) {
+    if (!form) return;
+    const root = form.root;
+    if (narrow) {
+      root.style.zoom = '';
+      root.style.translate = '';
+      return;
+    }
+    const was = parseFloat(root.style.zoom) || 1;
+    const r = root.getBoundingClientRect();
+    if (!(r.width > 0)) return;  // hidden: placed when shown
+    const [w, h] = [r.width / was, r.height / was];
+    const s = Math.min(scale, (pageWidth() - 2 * kMargin) / w, (pageHeight() - 2 * kMargin) / h);
+    root.style.zoom = String(s);
+    if (form.modal) return;  // centred on the page by the dialog's own place
+    const left = parseFloat(root.style.left) || 0;
+    const top = parseFloat(root.style.top) || 0;
+    const inside = (v, low, high) => Math.max(low, Math.min(high, v));
+    const x = inside(left + (w - s * w) / 2, kMargin, pageWidth() - kMargin - s * w);
+    const y = inside(top + (h - s * h) / 2, kMargin, pageHeight() - kMargin - s * h);
+    // The zoom draws the window's left and top, and its translation, s times as far.
+    root.style.translate = `${x / s - left}px ${y / s - top}px`;
+  }
+  // A message box, a prompt, the save dialog: at the windows' scale, all of it on the page.
+  function scaleBox(dialog) {
+    dialog.style.zoom = '';
+    if (narrow) return;
+    const r = dialog.getBoundingClientRect();
+    dialog.style.zoom = String(Math.min(scale, (pageWidth() - 2 * kMargin) / r.width,
+                                        (pageHeight() - 2 * kMargin) / r.height));
+  }
+  function reflowAll() {
+    fitPage();
+    for (const form of forms.values()) reflow(form);
+    for (const dialog of document.querySelectorAll('dialog.box[open]')) scaleBox(dialog);
+    dirty.clear();
+  }
+  window.addEventListener('resize', reflowAll);
 
   function outsideWindow(form, c) {
     const {left = 0, top = 0, width = 0, height = 0} = c.props;
@@ -699,7 +842,9 @@ const Kestrane = (() => {
     return c.op.container ? form.controls.get(c.op.container) : null;
   }
   function reflow(form) {
-    for (const row of form.root.querySelectorAll('.reflow-row')) {
+    for (const row of form.root.querySelectorAll('.reflow-pair')) row.replaceWith(...row.childNodes);
+    for (const head of form.root.querySelectorAll('.reflow-head')) head.classList.remove('reflow-head');
+    for (const row of form.root.querySelectorAll('.reflow-row, .reflow-table')) {
       row.replaceWith(...row.childNodes);
     }
     for (const c of form.controls.values()) {
@@ -709,13 +854,23 @@ const Kestrane = (() => {
       c.el.style.order = '';
     }
     unstretch(form);
-    if (!narrowPage()) return;
-    layOut(form, null, form.client.clientWidth - 8);
+    if (!narrowPage()) {
+      place(form);
+      return;
+    }
+    // A page as wide as a tablet's, or a phone's on its side: the main window's frames side by
+    // side in its tab order, line after line, each at a zoom a finger's targets need.
+    const flow = form.main && pageWidth() >= kFlowWidth;
+    form.root.classList.toggle('flow', flow);
+    layOut(form, null, form.client.clientWidth - 8, flow);
   }
   const kMinZoom = 1.1;  // the design's 11 px text drawn at 12 px at least
+  const kUnfoldedEdges = 16;  // CSS px an opened frame's borders and padding take across
+  const kFlowWidth = 600;     // CSS px of a page from which the main window's frames flow
+  const kFlowZoom = 2;        // their zoom there: a spin box's arrows of 25 CSS px
   // Lays out the blocks of `parent` (the window's client, or a frame too wide to be zoomed to
   // the page's width, whose controls become blocks of their own under its caption).
-  function layOut(form, parent, room) {
+  function layOut(form, parent, room, flow = false) {
     const below = (c, p) => {  // c stands in p, through panels only
       for (let q = containerOf(form, c); q !== p; q = containerOf(form, q)) {
         if (!q || q.kind !== 'panel') return false;
@@ -803,32 +958,99 @@ const Kestrane = (() => {
         }
         rowOf.set(b, row);
       }
-      for (const r of new Set(rowOf.values())) {
-        if (r.members.length < 2) continue;
+      const rows = [...new Set(rowOf.values())].filter((r) => r.members.length >= 2);
+      for (const r of rows) {
         r.members.sort((a, b) => at(a)[0] - at(b)[0]);
-        const width = r.members.reduce((w, m) => w + m.props.width, 0);
-        r.zoom = Math.max(kMinZoom, Math.min(kMaxZoom, (room - 8 * r.members.length) / width));
+        r.width = r.members.reduce((w, m) => w + m.props.width, 0);
+        r.zoom = Math.max(kMinZoom, Math.min(kMaxZoom, (room - 8 * r.members.length) / r.width));
+      }
+      // Rows one under the other with their controls in the same columns (a table: its head
+      // and its lines) that do not fit the page's width on one line each stay a table: one
+      // grid, its columns as wide as their widest text, a text wrapped in its column.
+      const lefts = (r) => r.members.map((m) => at(m)[0] - m.props.width / 2);
+      const columns = (a, b) => a.members.length === b.members.length &&
+        lefts(a).every((x, i) => Math.abs(x - lefts(b)[i]) < 6);
+      let table = null;
+      for (const r of rows) {
+        if (table && columns(table.rows[0], r)) {
+          table.rows.push(r);
+        } else {
+          table = {rows: [r]};
+        }
+        r.table = table;
+      }
+      for (const r of rows) {
+        const t = r.table;
+        const wide = t.rows.some((q) => q.width * kMinZoom + 8 * q.members.length > room);
+        if (t.rows.length >= 3 && wide) {
+          r.zoom = kMinZoom;
+          if (!t.el) {
+            t.el = document.createElement('div');
+            t.el.className = 'reflow-table';
+            t.el.style.gridTemplateColumns = `repeat(${r.members.length}, auto)`;
+            t.first = r;
+            (parent ? parent.el : form.client).append(t.el);
+          }
+          r.el = t.el;
+          r.cells = t.rows.indexOf(r) * r.members.length;
+          for (const m of r.members) t.el.append(m.el);
+          continue;
+        }
+        r.table = null;
         r.el = document.createElement('div');
         r.el.className = 'reflow-row';
-        // The row comes where its first stop of the tab order does.
-        const stops = r.members.filter((m) => place.get(m) === Math.floor(place.get(m)) &&
-                                               place.get(m) < 1e5);
-        r.el.style.order = String(Math.min(...(stops.length ? stops : r.members)
-          .map((m) => ranked.indexOf(m))));
         (parent ? parent.el : form.client).append(r.el);
-        for (const m of r.members) r.el.append(m.el);
+        // A caption and the field after it stay together where the row wraps; a caption of
+        // choices that do not fit beside it stands on its own line above them.
+        const fits = r.width * r.zoom + 8 * r.members.length <= room;
+        const choices = r.members.slice(1).every((m) => m.kind === 'option' || m.kind === 'check');
+        if (!fits && r.members[0].kind === 'label' && choices) {
+          r.members[0].el.classList.add('reflow-head');
+        }
+        for (let k = 0; k < r.members.length; ++k) {
+          const [m, next] = [r.members[k], r.members[k + 1]];
+          if (m.kind === 'label' && next && kFields.has(next.kind)) {
+            const pair = document.createElement('div');
+            pair.className = 'reflow-pair';
+            pair.style.order = String(k);
+            pair.append(m.el, next.el);
+            r.el.append(pair);
+            ++k;
+          } else {
+            r.el.append(m.el);
+          }
+        }
+      }
+      for (const r of rows) {
+        if (r.table && r.table.first !== r) continue;
+        // The row (a table) comes where its first stop of the tab order does.
+        const members = r.table ? r.table.rows.flatMap((q) => q.members) : r.members;
+        const stops = members.filter((m) => place.get(m) === Math.floor(place.get(m)) &&
+                                             place.get(m) < 1e5);
+        r.el.style.order = String(Math.min(...(stops.length ? stops : members)
+          .map((m) => ranked.indexOf(m))));
       }
     }
     ranked.forEach((b, i) => {
       const row = rowOf.get(b);
-      b.el.style.order = String(row && row.el ? row.members.indexOf(b) : i);
+      b.el.style.order = String(row && row.el ? (row.cells || 0) + row.members.indexOf(b) : i);
       if (b.kind === 'status' || !(b.props.width > 0)) return;
-      let zoom = row && row.el ? row.zoom : Math.min(kMaxZoom, room / b.props.width);
+      if (row && row.table) {
+        // A cell of a table: as wide as its column, its text wrapped there.
+        b.el.style.zoom = String(row.zoom);
+        b.el.style.width = 'auto';
+        if (b.kind === 'label') b.el.style.height = 'auto';
+        const low = kTargets.has(b.kind) && b.props.visible ? b.props.height * row.zoom : Infinity;
+        if (low < kTarget) stretch(b, inside.get(b), kTarget / low);
+        return;
+      }
+      let zoom = row && row.el ? row.zoom
+        : Math.min(flow ? kFlowZoom : kMaxZoom, room / b.props.width);
       if (row && row.el && b.props.width * zoom > room) zoom = Math.max(kMinZoom, room / b.props.width);
       if (zoom < kMinZoom) {
         if (b.kind === 'frame') {
           b.el.classList.add('unfolded');
-          layOut(form, b, room - 10);
+          layOut(form, b, room - kUnfoldedEdges);
           return;
         }
         // A field or a label across the window: as wide as the page, its text wrapped.
@@ -848,6 +1070,7 @@ const Kestrane = (() => {
   }
   const kTarget = 25;  // CSS px a finger's target needs at least (24), with a margin
   const kTargets = new Set(['option', 'check', 'button', 'text', 'combo', 'list', 'spin']);
+  const kFields = new Set(['text', 'combo', 'list']);
   function stretch(block, controls, k) {
     block.el.style.height = px(block.props.height * k);
     for (const c of controls) {
@@ -863,6 +1086,66 @@ const Kestrane = (() => {
       c.el.style.top = px(c.props.top);
       c.el.style.height = px(c.props.height);
       c.el.style.width = px(c.props.width);
+    }
+  }
+
+  // ---- the narrow page's summary of the drop ----
+
+  // On a narrow page the main window's results stand below a screenful of its inputs. While
+  // none of them is in view, a line held at the foot of the screen shows what they show (the
+  // model's captions, in their colours: nothing is worked out here); a tap on it brings the
+  // results into view. Each part: the frame whose caption names it, and its captions.
+  const kSummary = [['Frame3D10', ['VDL', 'Label9']], ['Frame3D11', ['VDPR', 'Label10']],
+                    ['Frame3D14', ['Ampacit', 'Ampacitf']]];
+  let summary = null;
+  function summarize() {
+    const main = forms.get('Dizav');
+    if (!main || !main.main) return;
+    const frames = kSummary.map(([frame]) => main.controls.get(frame)).filter((c) => c && c.el);
+    if (frames.length !== kSummary.length) return;
+    if (!summary || summary.form !== main) {
+      const el = document.createElement('div');
+      el.className = 'summary';
+      // The same texts are the results' own for a screen reader: not said twice.
+      el.setAttribute('aria-hidden', 'true');
+      el.addEventListener('click', () => frames[0].el.scrollIntoView({block: 'start'}));
+      main.root.append(el);
+      const seen = new Set();
+      const watch = new IntersectionObserver((entries) => {
+        for (const e of entries) {
+          if (e.isIntersecting) seen.add(e.target); else seen.delete(e.target);
+        }
+        el.classList.toggle('away', seen.size === 0);
+      });
+      for (const f of frames) watch.observe(f.el);
+      summary = {form: main, el, parts: []};
+    }
+    // On the frames' own face, where the captions' colours (a white unit) read as in them.
+    summary.el.style.background = frames[0].el.style.background;
+    const texts = kSummary.map(([frame, labels]) => ({
+      what: main.controls.get(frame).props.caption || '',
+      values: labels.map((n) => main.controls.get(n)).filter((c) => c && c.props.visible)
+        .map((c) => ({text: c.props.caption || '', color: c.el.style.color})),
+    }));
+    const key = JSON.stringify(texts);
+    if (summary.key === key) return;
+    summary.key = key;
+    summary.el.textContent = '';
+    for (const t of texts) {
+      const part = document.createElement('span');
+      part.className = 'part';
+      const what = document.createElement('span');
+      what.className = 'what';
+      what.textContent = t.what.trim();
+      part.append(what);
+      for (const v of t.values) {
+        const value = document.createElement('span');
+        value.className = 'value';
+        value.textContent = v.text;
+        if (v.color) value.style.color = v.color;
+        part.append(value);
+      }
+      summary.el.append(part);
     }
   }
 
@@ -1248,6 +1531,7 @@ const Kestrane = (() => {
       }
     });
     dialog.showModal();
+    scaleBox(dialog);
     if (field) {
       field.focus();
       field.select();
@@ -1446,6 +1730,7 @@ const Kestrane = (() => {
         }
       }
       reflowDirty();
+      summarize();
     } finally {
       mirroring = was;
     }
@@ -1454,6 +1739,8 @@ const Kestrane = (() => {
 
   // ---- what tests and users' own scripts may use ----
   const test = {
+    // The page's arrangement: narrow, or the windows' scale and what sets its least.
+    layout: () => ({narrow, scale, need: design && design.need, by: design && design.by}),
     boxes: [], downloads: [], clipboard: null, beeps: 0, applied: 0,
     timers: {},  // "Form.Timer" -> whether it runs (the model's)
     // Resolves once every queued event has been run and the program waits for the next.
