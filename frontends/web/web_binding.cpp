@@ -446,6 +446,7 @@ void WebBinding::MakeWindow(BoundForm& bound) {
     const Control& c = *b->control;
     if (c.kind() == ControlKind::Timer) continue;
     const ControlDesign& d = c.design();
+    const int keys = KeysOf(c);
     ops_.Op("control")
         .Text("form", formName)
         .Text("name", c.name())
@@ -462,11 +463,19 @@ void WebBinding::MakeWindow(BoundForm& bound) {
         .Number("tab", tabPlace(c))
         .Text("back", d.backColor == colors::kButtonFace ? std::string() : CssColor(d.backColor))
         .Text("shortcut", d.shortcut)
-        .Raw("keys", KeyTable(c))
+        .Number("keys", keys)
         .Raw("picture", c.kind() == ControlKind::Picture ? PictureJson(c) : "null");
     b->view = std::make_unique<PageView>();
   }
   bound.view = std::make_unique<PageView>();
+}
+
+int WebBinding::KeysOf(const Control& c) {
+  std::string table = KeyTable(c);
+  const auto [at, added] =
+      keyTables_.try_emplace(std::move(table), static_cast<int>(keyTables_.size()));
+  if (added) ops_.Op("keys").Number("id", at->second).Raw("keys", at->first);
+  return at->second;
 }
 
 void WebBinding::DropWindow(BoundForm& bound) {
