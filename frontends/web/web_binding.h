@@ -95,7 +95,7 @@ class WebBinding final : public ModalRunner, private BindingToolkit {
   bool mainClosed_ = false;
   std::string timersShown_;  // the timers' states last told to the page (JSON)
   std::unique_ptr<PageEvent> answer_;
-  std::map<std::string, int> keyTables_;  // the tables of keys the page has, by their number
+  std::map<std::string, int> keyTables_;  // the page's tables of keys (by their routes): numbers
 };
 
 }  // namespace kestrane::web
