@@ -469,7 +469,8 @@ void WebBinding::MakeWindow(BoundForm& bound) {
     const Control& c = *b->control;
     if (c.kind() == ControlKind::Timer) continue;
     const ControlDesign& d = c.design();
-    const int keys = KeysOf(c);
+    // Keys reach only a control that can hold the focus: the others have no table.
+    const int keys = c.CanFocus() ? KeysOf(c) : -1;
     ops_.Op("control")
         .Text("form", formName)
         .Text("name", c.name())
