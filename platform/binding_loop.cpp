@@ -144,9 +144,11 @@ void BindingLoop::Forward(const std::function<void()>& event, bool full) {
   event();
   if (full) mirror_.WantFull();
   if (pacer_ && !mirror_.mainClosed()) {
-    // The result of the input shows at once, not at the next tick of the clock.
+    // The result of the input shows at once, not at the next tick of the clock. The clock
+    // runs on only when that tick changed something: one that changed nothing (a focus moved,
+    // a pointer over a control) would be repeated exactly by the next.
     pacer_->AfterUserEvent();
-    if (clockWanted_) SetClock(true);
+    if (clockWanted_) SetClock(!pacer_->paused());
   }
   Sync();
 }

@@ -137,8 +137,8 @@ class BindingLoop {
   void Start();
   // Stops the clock for good: ticks come only from TimerTick (a test that ticks by hand).
   void StopClock();
-  // Paced ticks: a tick at once after every user event, and the clock rests while ticks change
-  // nothing. `fingerprint` sums up the state the model's properties do not show.
+  // Paced ticks: a tick at once after every user event, and the clock runs only while ticks
+  // change something. `fingerprint` sums up the state the model's properties do not show.
   void PaceTicks(std::function<std::uint64_t()> fingerprint);
   bool clockRunning() const { return clockRunning_; }
 

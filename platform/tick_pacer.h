@@ -1,8 +1,10 @@
-// When a desktop front end ticks the form model. Results follow an input at once: a tick runs
-// right after each user event. The 50 ms clock then runs while ticks change something, and
-// pauses after a tick that changed nothing at all (no property of the model, no field of the
-// state, no timer): the model is deterministic, so the next tick would repeat it exactly. The
-// next user event resumes it. kestrane-script keeps the plain 50 ms ticks.
+// When a desktop front end ticks the form model. Results follow an input at once: ticks run
+// right after each user event until one changes nothing at all (no property of the model, no
+// field of the state, no timer), a few at most: the model is deterministic, so the next tick
+// would repeat that one exactly, and the ticks the clock would have run one by one show the
+// same result at once. The 50 ms clock runs only when they did not settle, while ticks change
+// something, and pauses after a tick that changed nothing. kestrane-script keeps the plain
+// 50 ms ticks.
 //
 // "Changed" is judged by the values, not by the model's revision: a tick may write a property
 // and then write it back (the drop in volts, then "-" when the percent drop is too high to
@@ -77,11 +79,19 @@ class TickPacer {
   TickPacer(FormModel& model, std::function<std::uint64_t()> fingerprint)
       : model_(model), fingerprint_(std::move(fingerprint)) {}
 
-  // After a user event: a tick at once, and the clock runs again. False when the model was
-  // busy (a handler or a box is still open) and no tick could run.
+  // The most ticks run at once after a user event.
+  static constexpr int kSettleTicks = 8;
+
+  // After a user event: ticks at once until one changes nothing (paused() then holds) or
+  // kSettleTicks have run. False when the model was busy (a handler or a box is still open)
+  // and no tick could run.
   bool AfterUserEvent() {
     paused_ = false;
-    return Tick();
+    if (!Tick()) return false;
+    for (int i = 1; i < kSettleTicks && !paused_; ++i) {
+      if (!Tick()) break;
+    }
+    return true;
   }
 
   // A tick of the clock; afterwards paused() tells whether the clock can stop.

@@ -80,8 +80,15 @@ void ViewOps::Quote(std::string& out, std::string_view text) {
       out += buffer;
       ++i;
     } else if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
+      // The run of plain characters from here, at once.
+      std::size_t end = i + 1;
+      while (end < text.size()) {
+        const auto d = static_cast<unsigned char>(text[end]);
+        if (d < 0x20 || d >= 0x80 || d == '"' || d == '\\') break;
+        ++end;
+      }
+      out.append(text.substr(i, end - i));
+      i = end;
     } else {
       // A whole, valid UTF-8 sequence is copied; anything else becomes U+FFFD.
       std::size_t length = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;

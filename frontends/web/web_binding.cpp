@@ -101,60 +101,83 @@ std::string ScriptName(const Control& c) {
 // modifiers ("C-", "A-", "S-", "M-", "R-" for a held key's repeat). Each maps to "K" (the
 // model takes the key), "P" or "X" (a paste or a cut: the page's own paste and cut events
 // carry them, with the clipboard's text).
-std::string KeyTable(const Control& c) {
-  struct Probe {
-    std::string_view name;
-    KeyName key;
-    char32_t character;
-  };
-  static constexpr std::array<Probe, 18> kProbes = {{
-      {"Tab", KeyName::Tab, 0},
-      {"Enter", KeyName::Enter, U'\r'},
-      {"Up", KeyName::Up, 0},
-      {"Down", KeyName::Down, 0},
-      {"Left", KeyName::Left, 0},
-      {"Right", KeyName::Right, 0},
-      {"F1", KeyName::F1, 0},
-      {"Backspace", KeyName::Backspace, 8},
-      {"Delete", KeyName::Delete, 0},
-      {"Insert", KeyName::Insert, 0},
-      {"Escape", KeyName::Other, 27},
-      {"Space", KeyName::Other, U' '},
-      {"char", KeyName::Other, U'k'},
-      {"x", KeyName::Other, U'x'},
-      {"v", KeyName::Other, U'v'},
-      {"z", KeyName::Other, U'z'},
-      {"c", KeyName::Other, U'c'},
-      {"a", KeyName::Other, U'a'},
-  }};
+struct KeyProbe {
+  std::string_view name;
+  KeyName key;
+  char32_t character;
+};
+constexpr std::array<KeyProbe, 18> kKeyProbes = {{
+    {"Tab", KeyName::Tab, 0},
+    {"Enter", KeyName::Enter, U'\r'},
+    {"Up", KeyName::Up, 0},
+    {"Down", KeyName::Down, 0},
+    {"Left", KeyName::Left, 0},
+    {"Right", KeyName::Right, 0},
+    {"F1", KeyName::F1, 0},
+    {"Backspace", KeyName::Backspace, 8},
+    {"Delete", KeyName::Delete, 0},
+    {"Insert", KeyName::Insert, 0},
+    {"Escape", KeyName::Other, 27},
+    {"Space", KeyName::Other, U' '},
+    {"char", KeyName::Other, U'k'},
+    {"x", KeyName::Other, U'x'},
+    {"v", KeyName::Other, U'v'},
+    {"z", KeyName::Other, U'z'},
+    {"c", KeyName::Other, U'c'},
+    {"a", KeyName::Other, U'a'},
+}};
+constexpr int kModifierSets = 32;  // Shift, Ctrl, Alt, Meta, a repeat: each held or not
+
+Keystroke WithModifiers(int mods) {
+  Keystroke k;
+  k.shift = (mods & 1) != 0;
+  k.control = (mods & 2) != 0;
+  k.alt = (mods & 4) != 0;
+  k.meta = (mods & 8) != 0;
+  k.autoRepeat = (mods & 16) != 0;
+  return k;
+}
+
+// The route of every key of the table, one character a key, the probes of each set of
+// modifiers in turn: 'K', 'P', 'X', or '-' for a key the system keeps.
+std::string KeyRoutes(const Control& c) {
+  std::string routes;
+  routes.reserve(kModifierSets * kKeyProbes.size());
+  for (int mods = 0; mods < kModifierSets; ++mods) {
+    Keystroke k = WithModifiers(mods);
+    for (const KeyProbe& probe : kKeyProbes) {
+      k.key = probe.key;
+      k.character = probe.character;
+      const KeyAction action = KeyOnControl(c, k);
+      char route = 'K';
+      if (action.route == KeyRoute::System) route = '-';
+      if (action.route == KeyRoute::Edit && action.edit == EditAction::Paste) route = 'P';
+      if (action.route == KeyRoute::Edit && action.edit == EditAction::Cut) route = 'X';
+      routes += route;
+    }
+  }
+  return routes;
+}
+
+// The table of KeyRoutes as the page reads it: a JSON object of the keys not the system's.
+std::string KeyTable(std::string_view routes) {
   std::string table = "{";
-  bool first = true;
-  for (int mods = 0; mods < 32; ++mods) {
-    Keystroke k;
-    k.shift = (mods & 1) != 0;
-    k.control = (mods & 2) != 0;
-    k.alt = (mods & 4) != 0;
-    k.meta = (mods & 8) != 0;
-    k.autoRepeat = (mods & 16) != 0;
+  std::size_t at = 0;
+  for (int mods = 0; mods < kModifierSets; ++mods) {
+    const Keystroke k = WithModifiers(mods);
     std::string prefix;
     if (k.autoRepeat) prefix += "R-";
     if (k.meta) prefix += "M-";
     if (k.control) prefix += "C-";
     if (k.alt) prefix += "A-";
     if (k.shift) prefix += "S-";
-    for (const Probe& probe : kProbes) {
-      k.key = probe.key;
-      k.character = probe.character;
-      const KeyAction action = KeyOnControl(c, k);
-      if (action.route == KeyRoute::System) continue;
-      char kind = 'K';
-      if (action.route == KeyRoute::Edit && action.edit == EditAction::Paste) kind = 'P';
-      if (action.route == KeyRoute::Edit && action.edit == EditAction::Cut) kind = 'X';
-      if (!first) table += ',';
-      first = false;
+    for (const KeyProbe& probe : kKeyProbes) {
+      const char route = routes[at++];
+      if (route == '-') continue;
+      if (table.size() > 1) table += ',';
       ViewOps::Quote(table, prefix + std::string(probe.name));
       table += ":\"";
-      table += kind;
+      table += route;
       table += '"';
     }
   }
@@ -446,6 +469,8 @@ void WebBinding::MakeWindow(BoundForm& bound) {
     const Control& c = *b->control;
     if (c.kind() == ControlKind::Timer) continue;
     const ControlDesign& d = c.design();
+    // Keys reach only a control that can hold the focus: the others have no table.
+    const int keys = c.CanFocus() ? KeysOf(c) : -1;
     ops_.Op("control")
         .Text("form", formName)
         .Text("name", c.name())
@@ -462,11 +487,18 @@ void WebBinding::MakeWindow(BoundForm& bound) {
         .Number("tab", tabPlace(c))
         .Text("back", d.backColor == colors::kButtonFace ? std::string() : CssColor(d.backColor))
         .Text("shortcut", d.shortcut)
-        .Raw("keys", KeyTable(c))
+        .Number("keys", keys)
         .Raw("picture", c.kind() == ControlKind::Picture ? PictureJson(c) : "null");
     b->view = std::make_unique<PageView>();
   }
   bound.view = std::make_unique<PageView>();
+}
+
+int WebBinding::KeysOf(const Control& c) {
+  const auto [at, added] =
+      keyTables_.try_emplace(KeyRoutes(c), static_cast<int>(keyTables_.size()));
+  if (added) ops_.Op("keys").Number("id", at->second).Raw("keys", KeyTable(at->first));
+  return at->second;
 }
 
 void WebBinding::DropWindow(BoundForm& bound) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,9 @@ class WebBinding final : public ModalRunner, private BindingToolkit {
   void Key(Control* control, Form& form, const PageEvent& event);
   // Sends the view operations of the pass to the page.
   void Flush();
+  // The number of the control's table of keys (KeyTable); a table the page does not have yet
+  // goes to it first. The windows' hundred controls share a handful of tables.
+  int KeysOf(const Control& c);
 
   FormModel& model_;
   Page& page_;
@@ -91,6 +95,7 @@ class WebBinding final : public ModalRunner, private BindingToolkit {
   bool mainClosed_ = false;
   std::string timersShown_;  // the timers' states last told to the page (JSON)
   std::unique_ptr<PageEvent> answer_;
+  std::map<std::string, int> keyTables_;  // the page's tables of keys (by their routes): numbers
 };
 
 }  // namespace kestrane::web

@@ -23,6 +23,9 @@ int main() {
   if (!manual) binding.PaceTicks([&calculator] { return StateFingerprint(calculator.state()); });
   binding.Start();
   calculator.Start();
+  // The first tick before the window is first mirrored: it opens on the results, its elements
+  // made and laid out once with them.
+  if (!manual && calculator.Running()) binding.TimerTick();
   binding.Sync();
   if (!files.storageUsable() && calculator.Running()) {
     dialogs.MessageBox(
@@ -31,8 +34,6 @@ int main() {
         "them are not kept.",
         kMsgExclamation, "Kestrane");
   }
-  // The first tick before the first paint: the window opens on the results.
-  if (!manual && calculator.Running()) binding.TimerTick();
   binding.Pump([&binding, &calculator] { return binding.mainClosed() || !calculator.Running(); });
   binding.Sync();
   web::BrowserPage::Ended();

@@ -51,7 +51,11 @@ EM_ASYNC_JS(char*, kestrane_js_next_event, (), {
   stringToUTF8(text, p, size);
   return p;
 });
-EM_JS(void, kestrane_js_apply, (const char* ops), { Kestrane.apply(UTF8ToString(ops)); });
+// The operations decoded at once, their length known (UTF8ToString looks for the end byte by
+// byte first).
+EM_JS(void, kestrane_js_apply, (const char* ops, int size), {
+  Kestrane.apply(new TextDecoder().decode(HEAPU8.subarray(ops, ops + size)));
+});
 EM_JS(void, kestrane_js_clock, (int run), { Kestrane.clock(run !== 0); });
 EM_JS(int, kestrane_js_manual_clock, (), { return Kestrane.manualClock ? 1 : 0; });
 EM_JS(void, kestrane_js_ended, (), { Kestrane.ended(); });
@@ -285,7 +289,7 @@ PageEvent BrowserPage::NextEvent() {
 }
 
 void BrowserPage::Apply(const std::string& ops) {
-  kestrane_js_apply(ops.c_str());
+  kestrane_js_apply(ops.data(), static_cast<int>(ops.size()));
 }
 
 void BrowserPage::StartClock() {

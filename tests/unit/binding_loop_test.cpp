@@ -247,7 +247,7 @@ TEST_F(BindingLoopTest, TicksAreHeldWhileAModalBoxIsOpen) {
   EXPECT_EQ(ticks, 2);
 }
 
-TEST_F(BindingLoopTest, PacedClockRestsWhenTicksChangeNothingAndRunsAfterAnEvent) {
+TEST_F(BindingLoopTest, PacedClockRestsWhenTicksChangeNothingAndAnEventSettlesAtOnce) {
   int state = 0;
   loop.PaceTicks([&state] { return static_cast<std::uint64_t>(state); });
   main["Clock"].on.timer += [&state, this] {
@@ -264,12 +264,43 @@ TEST_F(BindingLoopTest, PacedClockRestsWhenTicksChangeNothingAndRunsAfterAnEvent
   EXPECT_FALSE(loop.clockRunning());
   EXPECT_EQ(toolkit.Take(), (Lines{"form Main", "show Main.Note", "menu Main", "form Main",
                                    "show Main.Note", "menu Main", "clock rest"}));
-  // A user event ticks at once and wakes the clock.
-  const int before = ticks;
+  // A user event ticks at once. When that tick changes nothing, the clock goes on resting:
+  // the next tick would repeat it.
+  int before = ticks;
   loop.Forward([this] { model.UserHover(main["Note"]); }, false);
   EXPECT_EQ(ticks, before + 1);
+  EXPECT_FALSE(loop.clockRunning());
+  EXPECT_EQ(toolkit.Take(), Lines{});
+  // Ticks that change something run at once until one changes nothing: the result shows
+  // settled, and the clock rests still.
+  state = 0;
+  before = ticks;
+  loop.Forward([this] { model.UserHover(main["Note"]); }, false);
+  EXPECT_EQ(ticks, before + 3);  // state 1, state 2, then nothing
+  EXPECT_FALSE(loop.clockRunning());
+  EXPECT_EQ(toolkit.Take(), (Lines{"form Main", "show Main.Note", "menu Main"}));
+  EXPECT_EQ(main["Note"].caption(), "2");
+}
+
+TEST_F(BindingLoopTest, TicksThatDoNotSettleAfterAnEventWakeThePacedClock) {
+  // Every tick changes something until the state reaches its end, further off than the ticks
+  // run at once after an event.
+  constexpr int end = TickPacer::kSettleTicks + 5;
+  int state = end;
+  loop.PaceTicks([&state] { return static_cast<std::uint64_t>(state); });
+  main["Clock"].on.timer += [&state] {
+    if (state < end) ++state;
+  };
+  loop.Start();
+  loop.TimerTick();
+  EXPECT_FALSE(loop.clockRunning());
+  state = 0;
+  loop.Forward([this] { model.UserHover(main["Note"]); }, false);
+  EXPECT_EQ(state, TickPacer::kSettleTicks);
   EXPECT_TRUE(loop.clockRunning());
-  EXPECT_EQ(toolkit.Take(), Lines{"clock run"});
+  while (loop.clockRunning() && state < 2 * end) loop.TimerTick();
+  EXPECT_EQ(state, end);
+  EXPECT_FALSE(loop.clockRunning());
 }
 
 TEST_F(BindingLoopTest, AStoppedClockIsNotWokenByEvents) {

@@ -1,6 +1,7 @@
-// Paced ticks reach the same calculator as the plain 50 ms clock: a tick at once after each
-// user event and none while a tick changes nothing gives, for the same events at the same
-// times, the same state record and the same window, with far fewer ticks while idle.
+// Paced ticks reach the same calculator as the plain 50 ms clock: ticks at once after each
+// user event until one changes nothing, and none while a tick changes nothing, give, for the same
+// events at the same times, the same state record and the same window, with far fewer ticks while
+// idle.
 #include "platform/tick_pacer.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +141,7 @@ TEST(TickPacer, PacedTicksReachTheSameCalculatorAsThePlainClock) {
   }
 }
 
-TEST(TickPacer, AnIdleCalculatorRestsAndAnInputWakesIt) {
+TEST(TickPacer, AnIdleCalculatorRestsAndAnInputSettlesAtOnce) {
   testing::TestCalculator calc;
   KestraneApp& app = calc.app;
   app.Start();
@@ -152,10 +153,11 @@ TEST(TickPacer, AnIdleCalculatorRestsAndAnInputWakesIt) {
   }
   EXPECT_TRUE(pacer.paused());
   EXPECT_LE(ticks, 3);  // the start-up settles within a few ticks
-  // An input: the tick right after it already shows the result.
+  // An input: the ticks right after it already show the result, settled, so the clock need
+  // not run to find that out.
   for (char c : std::string("480")) app.model().UserKeyPress(app.model()["Dizav"]["V"], c);
   EXPECT_TRUE(pacer.AfterUserEvent());
-  EXPECT_FALSE(pacer.paused());
+  EXPECT_TRUE(pacer.paused());
   EXPECT_EQ(app.model()["Dizav"]["W"].text(), "8,304");
 }
 

@@ -4,7 +4,8 @@
 // sheet and no script), doing nothing. Prints figures:
 // - the transfer size of everything the first visit loads, raw and gzip-compressed;
 // - navigation to the first result shown (the current field's text, at the next animation frame)
-//   beside the floor's first paint (and both pages' first contentful paint);
+//   beside the floor's first paint (and both pages' first contentful paint, and the floor's
+//   field by the same measure as the program's);
 // - a key to its result painted: from the key's event to the next animation frame after the
 //   mirror wrote the power's new text (median, 90th percentile);
 // - idle: timer and animation-frame callbacks over 10 s while nothing changes (focus on a
@@ -165,10 +166,12 @@ const programBytes = program.bodies.filter((b) => !b.url.endsWith('floor.html'))
 await program.context.close();
 
 // ---- the floor ----
-const floor = await visit(server.url + 'floor.html');
+const floor = await visit(server.url + 'floor.html', { firstResult: true });
 await floor.page.waitForLoadState('load');
+await floor.page.waitForFunction(() => window.__firstResult !== undefined);
 await floor.page.waitForTimeout(300);
 const floorPaints = await paints(floor.page);
+const floorFirstResult = await floor.page.evaluate(() => window.__firstResult);
 const floorIdle = await idle(floor.page);
 const floorHeap = await heap(floor.page);
 await floor.context.close();
@@ -189,6 +192,8 @@ console.log(`  all: ${kb(raw)}, gzip ${kb(gz)} (limit 400 KB)`);
 const fp = floorPaints['first-paint'];
 console.log(`navigation to the first result shown: ${firstResult.toFixed(1)} ms; the floor's ` +
             `first paint ${fp.toFixed(1)} ms: ${(firstResult / fp).toFixed(2)}x (limit 1.2x)`);
+console.log(`  the floor's field by the program's measure (its text seen, the next animation ` +
+            `frame): ${floorFirstResult.toFixed(1)} ms`);
 console.log(`  first contentful paint: the program ${programPaints['first-contentful-paint']?.toFixed(1)} ms, ` +
             `the floor ${floorPaints['first-contentful-paint']?.toFixed(1)} ms`);
 console.log(`a key to its result painted (${keys.length} keys): median ${q(0.5).toFixed(2)} ms, ` +

@@ -137,6 +137,84 @@ const cases = [
     },
   },
   {
+    name: 'idle: no timer, interval or frame callback runs while nothing changes',
+    async run(context) {
+      // Every callback of a timer or an animation frame the page runs, counted by kind.
+      await context.addInitScript(() => {
+        const counts = { timeout: 0, interval: 0, frame: 0 };
+        window.__callbacks = counts;
+        for (const [name, kind] of [['setTimeout', 'timeout'], ['setInterval', 'interval'],
+                                    ['requestAnimationFrame', 'frame']]) {
+          const original = window[name];
+          window[name] = function (f, ...rest) {
+            if (typeof f !== 'function') return original.call(window, f, ...rest);
+            return original.call(window, function (...a) { counts[kind] += 1; return f.apply(this, a); },
+                                 ...rest);
+          };
+        }
+      });
+      const page = await openCalculator(context, server.url, { query: '' });
+      const problems = [];
+      const fields = () => page.evaluate(() => [...document.querySelectorAll(
+        '[data-form="Dizav"] input[type=text]')].map((el) => el.value).join('|'));
+      const counts = () => page.evaluate(() => ({ ...window.__callbacks }));
+      const reset = (kinds) => page.evaluate((kinds) => {
+        for (const k of kinds) window.__callbacks[k] = 0;
+      }, kinds);
+      const rests = () => page.waitForFunction(() => !window.kestrane.clockRunning(), null,
+                                               { timeout: 5000 }).then(() => true, () => false);
+      // After `what`, nothing runs over half a second (ten ticks of the clock) once the clock
+      // rests: no callback at all (the program's waits for the settling use timeouts of their
+      // own, so those are counted from after it).
+      const quiet = async (what) => {
+        await settle(page);
+        if (!await rests()) problems.push(`the clock still runs after ${what}`);
+        await settle(page);
+        await reset(['timeout', 'interval', 'frame']);
+        await page.waitForTimeout(500);
+        const seen = await counts();
+        if (seen.timeout || seen.interval || seen.frame) {
+          problems.push(`after ${what}, idle: ${JSON.stringify(seen)}`);
+        }
+      };
+      await quiet('the start');
+      // A key that changes the results, the clock runs until a tick changes nothing.
+      const before = await fields();
+      await page.locator('[data-control="V"]').click();
+      await page.keyboard.press('End');
+      await page.keyboard.type('0');
+      await settle(page);
+      if (await fields() === before) problems.push('a key in the voltage changed no field');
+      await quiet('a key in the voltage');
+      // A key, then at once a focus on a button (the clock running still): the focus's tick
+      // changes nothing, so the clock stops there and no tick of it follows.
+      await page.locator('[data-control="V"]').focus();
+      await page.keyboard.press('Backspace');
+      await page.locator('[data-control="CmdAbout"]').focus();
+      await settle(page);
+      await reset(['timeout', 'interval', 'frame']);
+      await page.waitForTimeout(500);
+      const afterFocus = await counts();
+      if (afterFocus.timeout || afterFocus.interval || afterFocus.frame) {
+        problems.push(`after a key and a focus on a button: ${JSON.stringify(afterFocus)}`);
+      }
+      // A spin arrow held steps again and again (its repeat an interval), and stops repeating
+      // once let go.
+      const arrow = page.locator('[data-form="Dizav"] .spin button.up').first();
+      const held = await fields();
+      await arrow.hover();
+      await page.mouse.down();
+      const repeated = await page.waitForFunction(() => window.__callbacks.interval >= 2, null,
+                                                  { timeout: 5000 }).then(() => true, () => false);
+      await page.mouse.up();
+      if (!repeated) problems.push('a held spin arrow did not repeat');
+      await settle(page);
+      if (await fields() === held) problems.push('a held spin arrow changed no field');
+      await quiet('a spin arrow let go');
+      return [...problems, ...page.problems];
+    },
+  },
+  {
     name: 'offline after one visit: the page reloads and computes with the network cut',
     async run(context) {
       const page = await openCalculator(context, server.url, { query: '' });

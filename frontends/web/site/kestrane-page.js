@@ -63,6 +63,7 @@ const Kestrane = (() => {
   let topZ = 10;
   let mirroring = false;       // the page's own changes raise no events
   let focusTarget = '';        // "Form.Control" that the model gives the focus
+  const keyTables = new Map(); // number -> the keys a control hands to the program (op 'keys')
 
   const px = (v) => `${v}px`;
   const pt = (size) => `${(size * 96) / 72}px`;
@@ -283,6 +284,7 @@ const Kestrane = (() => {
   function makeControl(op) {
     const form = forms.get(op.form);
     if (!form) return;
+    op.keys = keyTables.get(op.keys) || {};
     const c = {op, kind: op.kind, form, el: null, focusEl: null, input: null, select: null,
                items: null, props: {}};
     const parent = op.container ? form.controls.get(op.container) : null;
@@ -1717,6 +1719,7 @@ const Kestrane = (() => {
       for (const op of ops) {
         switch (op.op) {
           case 'form': makeForm(op); break;
+          case 'keys': keyTables.set(op.id, op.keys); break;
           case 'control': makeControl(op); break;
           case 'formset': setForm(op); break;
           case 'visible': setVisible(op); break;
