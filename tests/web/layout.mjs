@@ -1,7 +1,7 @@
 // Measures of a window as the page lays it out, for the browser tests: every caption inside
 // its control (at any size), and on a phone-sized page the rules for a thumb: no sideways
 // scrolling, text of at least 12 CSS px, every target at least 24 x 24 CSS px (WCAG 2.5.8), the
-// window's blocks one under the other in its tab order.
+// window's blocks one under the other in its tab order, no frame's caption over another element.
 // Each function resolves with a list of problems (texts), empty when the window is right.
 
 // Every caption (label, frame caption, option and check box, button, status line, the title)
@@ -57,7 +57,7 @@ export async function captionsFit(page, form) {
   }, form);
 }
 
-// The rules of a phone-sized page for one window.
+// The rules of a phone-sized page for one window; and no frame's caption over another element.
 export async function thumbRules(page, form) {
   return page.evaluate((form) => {
     const root = document.querySelector(`[data-form="${form}"]`);
@@ -129,6 +129,39 @@ export async function thumbRules(page, form) {
         if (b.r.top < a.r.bottom - 0.5 && a.r.top < b.r.bottom - 0.5 &&
             b.r.left < a.r.right - 0.5 && a.r.left < b.r.right - 0.5) {
           problems.push(`${name(b.el)} overlaps ${name(a.el)}`);
+        }
+      }
+    }
+    // A frame's caption (drawn at its frame's zoom, on the frame's top edge) over nothing
+    // else: its box and its glyphs' against every other control, button, caption and frame's
+    // border box of the window, and the menu bar; only the frames it stands in hold it.
+    const captions = [...root.querySelectorAll('fieldset.frame > legend')]
+      .filter((el) => shown(el) && el.textContent.trim() !== '');
+    const others = [...root.querySelectorAll('[data-control], legend, .menubar, .titlebar')]
+      .filter((el) => !el.matches('[role=menuitem], [role=separator], .line, .panel') &&
+                      shown(el) && !(el.matches('.label') &&
+                                     Math.min(el.offsetWidth, el.offsetHeight) < 10));
+    const textBox = (el) => {
+      const range = document.createRange();
+      range.selectNodeContents(el);
+      return [el.getBoundingClientRect(), ...range.getClientRects()]
+        .filter((r) => r.width > 0 && r.height > 0)
+        .reduce((u, r) => ({ left: Math.min(u.left, r.left), top: Math.min(u.top, r.top),
+                             right: Math.max(u.right, r.right), bottom: Math.max(u.bottom, r.bottom) }));
+    };
+    for (const legend of captions) {
+      const c = textBox(legend);
+      const own = legend.parentElement.dataset.control;
+      for (const el of others) {
+        if (el === legend || el.contains(legend) || legend.contains(el)) continue;
+        const r = el.matches('legend') ? textBox(el) : el.getBoundingClientRect();
+        const w = Math.min(c.right, r.right) - Math.max(c.left, r.left);
+        const h = Math.min(c.bottom, r.bottom) - Math.max(c.top, r.top);
+        if (w > 0.5 && h > 0.5) {
+          const what = el.matches('legend') ? `the caption of ${name(el)}`
+            : el.matches('fieldset') ? `the frame ${name(el)}` : name(el);
+          problems.push(`the caption ${JSON.stringify(legend.textContent)} of ${own} lies over ` +
+                        `${what} (${w.toFixed(1)} x ${h.toFixed(1)} px)`);
         }
       }
     }

@@ -2,8 +2,9 @@
 // where the design's window, scaled to fill the page, keeps its text at 12 CSS px and its
 // targets at 24 x 24 CSS px (or with the room about them), the window keeps its design; where
 // it would not, the page is a narrow one with the rules for a thumb (layout.mjs). The disclaimer,
-// the longest window, opened from About, and a message box all of it on the page at every size,
-// the box's text of 12 CSS px and its button a finger's target. And on a phone's
+// the longest window, opened from About, the configuration dialog and a message box all of it
+// on the page at every size, the box's text of 12 CSS px and its button a finger's target; on a
+// narrow page a caption above its field in the design stands above it. And on a phone's
 // page, a finger held on a control shows its hint on the status line as the pointer over it
 // does on the desktop, while a short tap does what a click does and leaves no other hint.
 // With SHOTS_DIR the screen is pictured at each size (SHOTS_DIR/WIDTHxHEIGHT.png) and the
@@ -33,6 +34,9 @@ const kSizes = [
   [844, 390, true, 'narrow'],
 ];
 const kMargin = 4;  // what the page keeps free about a scaled window
+// [a caption with no tab stop, the field the design puts under it]: on a narrow page the
+// caption stands above the field.
+const kCaptionsAbove = [['EffCon.Label5', 'EffCon.Text1']];
 
 function contextOf(context, width, height, touch) {
   return context.browser().newContext(touch
@@ -111,6 +115,31 @@ async function checkSize(context, url, [width, height, touch, want]) {
       await tap('Discl.Command3');
       if (await page.locator('[data-form="Discl"]').count() !== 0) {
         problems.push('the disclaimer\'s button does not close it');
+      }
+    }
+    // The configuration dialog (the calculator's button): on a narrow page its caption of the
+    // energy assumptions, which has no tab stop, above the first of their fields, as the design
+    // has it.
+    await tap('Command2');
+    if (await page.locator('[data-form="EffCon"]').count() === 0) {
+      problems.push('the calculator\'s Configuration opens no dialog');
+    } else {
+      for (const p of await captionsFit(page, 'EffCon')) problems.push(`EffCon: ${p}`);
+      const effCon = await check('EffCon');
+      if (effCon !== null) figures.push(`EffCon scale ${effCon.toFixed(3)}`);
+      if (narrow) {
+        for (const [caption, field] of kCaptionsAbove) {
+          const [c, f] = await Promise.all([caption, field].map((n) =>
+            page.locator(`[data-control="${n}"]`).boundingBox()));
+          if (!c || !f || c.y + c.height > f.y + 0.5) {
+            problems.push(`${caption} (${c && c.y.toFixed(0)}..${c && (c.y + c.height).toFixed(0)}) ` +
+                          `does not stand above ${field} (${f && f.y.toFixed(0)})`);
+          }
+        }
+      }
+      await tap('EffCon.Command2');
+      if (await page.locator('[data-form="EffCon"]').count() !== 0) {
+        problems.push('the configuration dialog\'s Cancel does not close it');
       }
     }
     // A message box (the ampacity note, from a click on the ampacity): all of it on the page,

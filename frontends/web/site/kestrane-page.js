@@ -924,13 +924,20 @@ const Kestrane = (() => {
         place.set(b, 1e6);
         continue;
       }
+      // The nearest: the least room between the two in the design (a caption across the
+      // window stands next to the field under its left end), then the nearest centre.
       const [x, y] = at(b);
       let best = null;
-      let distance = Infinity;
+      let distance = [Infinity, Infinity];
       for (const o of placed) {
         const [ox, oy] = at(o);
-        const d = Math.hypot(ox - x, oy - y);
-        if (d < distance) [best, distance] = [o, d];
+        const apart = (a, w) => Math.max(0, a - ((w(o) || 0) + (w(b) || 0)) / 2);
+        const across = apart(Math.abs(ox - x), (c) => c.props.width);
+        const down = apart(Math.abs(oy - y), (c) => c.props.height);
+        const d = [Math.hypot(across, down), Math.hypot(ox - x, oy - y)];
+        if (d[0] < distance[0] || (d[0] === distance[0] && d[1] < distance[1])) {
+          [best, distance] = [o, d];
+        }
       }
       // A caption left of or above its control comes before it.
       const before = best && (() => {
