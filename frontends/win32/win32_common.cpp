@@ -51,34 +51,6 @@ std::wstring WithoutCr(std::wstring_view text) {
 }
 
 namespace {
-bool IsLowSurrogate(wchar_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
-bool IsHighSurrogate(wchar_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-}  // namespace
-
-int ToModelIndex(std::wstring_view text, int unitIndex) {
-  unitIndex = std::clamp(unitIndex, 0, static_cast<int>(text.size()));
-  int count = 0;
-  for (int i = 0; i < unitIndex; ++i) {
-    if (!IsLowSurrogate(text[static_cast<std::size_t>(i)])) ++count;
-  }
-  return count;
-}
-
-int ToUnitIndex(std::wstring_view text, int modelIndex) {
-  const int size = static_cast<int>(text.size());
-  int i = 0;
-  for (int seen = 0; i < size && seen < modelIndex; ++i) {
-    if (IsHighSurrogate(text[static_cast<std::size_t>(i)]) && i + 1 < size) ++i;
-    ++seen;
-  }
-  return i;
-}
-
-namespace {
 
 int& LayoutDpi() {
   static int dpi = [] {

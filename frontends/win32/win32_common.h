@@ -26,9 +26,6 @@ std::string ToUtf8(std::wstring_view wide);
 // Line breaks "\n" as the system's "\r\n", and back.
 std::wstring WithCrLf(std::wstring_view text);
 std::wstring WithoutCr(std::wstring_view text);
-// Positions: the model counts code points, the system UTF-16 units.
-int ToModelIndex(std::wstring_view text, int unitIndex);
-int ToUnitIndex(std::wstring_view text, int modelIndex);
 
 // The dots per inch the windows are laid out at: those of the screen the program starts on (96
 // when unknown), until a window is moved onto a screen of other dots per inch (WM_DPICHANGED).
