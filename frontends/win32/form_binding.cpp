@@ -154,8 +154,10 @@ void FormBinding::MakeWindow(BoundForm& bound) {
         *b, *this, CreateArgs{hwnd, kControlIdBase + b->index, DesignFont(d.fontSize, d.bold)});
     Wnd* w = WindowOf(*b);
     if (w == nullptr) continue;
+    // The subclass holds the bound control, which lives as long as the binding, not its view,
+    // which goes with the form's window (ControlProc).
     const auto id = reinterpret_cast<UINT_PTR>(this);
-    const auto data = reinterpret_cast<DWORD_PTR>(w);
+    const auto data = reinterpret_cast<DWORD_PTR>(b.get());
     SetWindowSubclass(w->hwnd, ControlProc, id, data);
     if (w->edit != nullptr && w->edit != w->hwnd) SetWindowSubclass(w->edit, ControlProc, id, data);
   }

@@ -87,6 +87,12 @@ class FormBinding final : public ModalRunner, private BindingToolkit, private Co
 
   LRESULT OnFormMessage(FormWindow& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnControlMessage(Wnd& b, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // The control's view while `hwnd` is its window (or its text part); null once the form's
+  // window is gone, or made anew.
+  static Wnd* LiveWindow(const BoundControl& bound, HWND hwnd);
+  // The system's own handling of the message, then the control's selection as it left it.
+  LRESULT SystemHandles(const BoundControl& bound, HWND hwnd, UINT message, WPARAM wParam,
+                        LPARAM lParam);
   void OnCommand(FormWindow& form, WPARAM wParam, LPARAM lParam);
   bool OnKeyDown(Wnd* b, FormWindow* form, WPARAM wParam, LPARAM lParam);
   bool OnChar(Wnd* b, FormWindow* form, HWND hwnd, WPARAM wParam, LPARAM lParam);

@@ -52,15 +52,32 @@ LRESULT CALLBACK FormBinding::ControlProc(HWND hwnd, UINT message, WPARAM wParam
     return DefSubclassProc(hwnd, message, wParam, lParam);
   }
   auto* binding = reinterpret_cast<FormBinding*>(id);
-  auto* b = reinterpret_cast<Wnd*>(data);
+  const auto& bound = *reinterpret_cast<const BoundControl*>(data);
+  Wnd* b = LiveWindow(bound, hwnd);
+  if (b == nullptr) return DefSubclassProc(hwnd, message, wParam, lParam);
   if (!trace::Enabled()) return binding->OnControlMessage(*b, hwnd, message, wParam, lParam);
-  if (message == WM_KEYDOWN) trace::Mark("key", b->control.name());
+  const Control& c = *bound.control;
+  if (message == WM_KEYDOWN) trace::Mark("key", c.name());
   const LRESULT result = binding->OnControlMessage(*b, hwnd, message, wParam, lParam);
   // A static control draws a new text at once, inside WM_SETTEXT, not at the next WM_PAINT.
-  if ((message == WM_PAINT || message == WM_SETTEXT) && b->control.kind() == ControlKind::Label &&
+  if ((message == WM_PAINT || message == WM_SETTEXT) && c.kind() == ControlKind::Label &&
       IsWindowVisible(hwnd)) {
-    trace::LabelPainted(hwnd, b->control.name());
+    trace::LabelPainted(hwnd, c.name());
   }
+  return result;
+}
+
+Wnd* FormBinding::LiveWindow(const BoundControl& bound, HWND hwnd) {
+  Wnd* b = WindowOf(bound);
+  return b != nullptr && (b->hwnd == hwnd || b->edit == hwnd) ? b : nullptr;
+}
+
+LRESULT FormBinding::SystemHandles(const BoundControl& bound, HWND hwnd, UINT message,
+                                   WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+  // A notification the system sent meanwhile (a push button's click) may have run a handler
+  // of the model that closed the form: its window and the control's view are gone then.
+  if (Wnd* b = LiveWindow(bound, hwnd)) b->SelectionMaybeChanged();
   return result;
 }
 
@@ -241,24 +258,18 @@ LRESULT FormBinding::OnControlMessage(Wnd& b, HWND hwnd, UINT message, WPARAM wP
   Control& c = b.control;
   const bool clickable = ClickableByMouse(c.kind());
   switch (message) {
-    case WM_KEYDOWN: {
+    case WM_KEYDOWN:
       if (OnKeyDown(&b, nullptr, wParam, lParam)) return 0;
-      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      b.SelectionMaybeChanged();
-      return result;
-    }
+      return SystemHandles(b.bound, hwnd, message, wParam, lParam);
     case WM_CHAR:
       if (OnChar(&b, nullptr, hwnd, wParam, lParam)) return 0;
       break;
-    case WM_KEYUP: {
+    case WM_KEYUP:
       if (takenVirtualKey_ != 0 && takenVirtualKey_ == wParam) {
         takenVirtualKey_ = 0;  // a button clicks on the release of the space bar
         return 0;
       }
-      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      b.SelectionMaybeChanged();
-      return result;
-    }
+      return SystemHandles(b.bound, hwnd, message, wParam, lParam);
     case WM_SETFOCUS: {
       const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
       if (!syncing()) {
@@ -274,18 +285,15 @@ LRESULT FormBinding::OnControlMessage(Wnd& b, HWND hwnd, UINT message, WPARAM wP
       return result;
     }
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
+    case WM_LBUTTONDBLCLK:
       if (clickable) {
         // The model clicks it when the button is released over it.
         clicks_.Press(&b);
         SetCapture(hwnd);
         return 0;
       }
-      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      b.SelectionMaybeChanged();
-      return result;
-    }
-    case WM_LBUTTONUP: {
+      return SystemHandles(b.bound, hwnd, message, wParam, lParam);
+    case WM_LBUTTONUP:
       if (clickable) {
         if (GetCapture() == hwnd) ReleaseCapture();
         if (clicks_.Release(&b, InsideClient(hwnd, lParam)) && !syncing()) {
@@ -293,16 +301,12 @@ LRESULT FormBinding::OnControlMessage(Wnd& b, HWND hwnd, UINT message, WPARAM wP
         }
         return 0;
       }
-      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      b.SelectionMaybeChanged();
-      return result;
-    }
+      return SystemHandles(b.bound, hwnd, message, wParam, lParam);
     case WM_MOUSEMOVE: {
-      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      if (!syncing()) {
-        if ((wParam & MK_LBUTTON) != 0) b.SelectionMaybeChanged();
-        Forward([this, &c] { model_.UserHover(c); }, false);
-      }
+      const LRESULT result = (wParam & MK_LBUTTON) != 0
+                                 ? SystemHandles(b.bound, hwnd, message, wParam, lParam)
+                                 : DefSubclassProc(hwnd, message, wParam, lParam);
+      if (!syncing()) Forward([this, &c] { model_.UserHover(c); }, false);
       return result;
     }
     case WM_SETCURSOR:
