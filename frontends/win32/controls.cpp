@@ -22,7 +22,7 @@ RECT PlaceOf(const BoundControl& b, SIZE client, int scrolled) {
 }
 
 void SetTextIfDifferent(HWND hwnd, const std::wstring& text) {
-  if (WindowText(hwnd) != text) SetWindowTextW(hwnd, text.c_str());
+  if (TitleOf(hwnd) != text) SetWindowTextW(hwnd, text.c_str());
 }
 
 // The background of a control that has none of its own: that of its nearest container that
@@ -49,15 +49,17 @@ void KeepClassicLook(HWND hwnd) {
   SetWindowTheme(hwnd, L" ", L" ");
 }
 
-}  // namespace
-
-std::wstring WindowText(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  if (length <= 0) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
-  return text;
+// The control of that type, created with the arguments of its kind; null when the system
+// refuses the window.
+template <class Kind, class... KindArgs>
+std::unique_ptr<Wnd> Make(BoundControl& bound, ControlHost& host, const CreateArgs& args,
+                          const KindArgs&... kindArgs) {
+  auto control = std::make_unique<Kind>(bound, host);
+  if (!control->Create(args, kindArgs...)) return nullptr;
+  return control;
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Every kind
@@ -117,7 +119,7 @@ void Wnd::ShowSelection() {
   // be at either end, as the user made it).
   const Control& c = control;
   if (c.design().multiLine) return;  // lines to read: the user's own selection stands
-  const std::wstring text = WithoutCr(WindowText(edit));
+  const std::wstring text = WithoutCr(TitleOf(edit));
   const int start = ToUnitIndex(std::wstring_view(text), c.selStart());
   const int end = ToUnitIndex(std::wstring_view(text), c.selStart() + c.selLength());
   DWORD shownStart = 0, shownEnd = 0;
@@ -141,30 +143,26 @@ void Wnd::ShowSelection() {
 void Wnd::TextEdited() {
   if (host.syncing() || edit == nullptr) return;
   // The whole new text with the caret.
-  const std::wstring text = WithoutCr(WindowText(edit));
+  const std::wstring text = WithoutCr(TitleOf(edit));
   DWORD start = 0, end = 0;
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   const int caret = ToModelIndex(std::wstring_view(text), static_cast<int>(end));
-  const std::string utf8 = ToUtf8(text);
+  const std::string utf8 = Utf8(text);
   if (utf8 == control.text()) return;
-  Control& c = control;
-  FormModel& model = host.model();
-  host.Forward([&model, &c, &utf8, caret] { model.UserEditText(c, utf8, caret); });
+  Tell([&utf8, caret](FormModel& model, Control& c) { model.UserEditText(c, utf8, caret); });
 }
 
 void Wnd::SelectionMaybeChanged() {
   if (host.syncing() || edit == nullptr || control.design().multiLine) return;
   if (GetFocus() != edit) return;
-  const std::wstring text = WindowText(edit);
-  if (ToUtf8(text) != control.text()) return;  // an edit is on its way
+  const std::wstring text = TitleOf(edit);
+  if (Utf8(text) != control.text()) return;  // an edit is on its way
   DWORD from = 0, to = 0;
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
   const int start = ToModelIndex(std::wstring_view(text), static_cast<int>(from));
   const int length = ToModelIndex(std::wstring_view(text), static_cast<int>(to)) - start;
   if (control.selStart() == start && control.selLength() == length) return;
-  Control& c = control;
-  FormModel& model = host.model();
-  host.Forward([&model, &c, start, length] { model.UserSelect(c, start, length); });
+  Tell([start, length](FormModel& model, Control& c) { model.UserSelect(c, start, length); });
 }
 
 bool Wnd::EditCommand(UINT message, LRESULT& result) {
@@ -181,10 +179,10 @@ bool Wnd::EditCommand(UINT message, LRESULT& result) {
                 : message == WM_PASTE ? EditAction::Paste
                 : message == WM_CLEAR ? EditAction::Delete
                                       : EditAction::Undo;
-  Control& c = control;
-  FormModel& model = host.model();
   Clipboard& clipboard = host.clipboard();
-  host.Forward([&model, &c, &clipboard, action] { ApplyKey(model, c, action, &clipboard); });
+  Tell([&clipboard, action](FormModel& model, Control& c) {
+    ApplyKey(model, c, action, &clipboard);
+  });
   result = message == EM_UNDO ? TRUE : 0;
   return true;
 }
@@ -353,7 +351,7 @@ void GroupBoxCtrl::Paint() {
   RECT edge = client;
   edge.top += metrics.tmHeight / 2 - 1;
   DrawEdge(dc, &edge, EDGE_ETCHED, BF_RECT);
-  const std::wstring title = WindowText(hwnd);
+  const std::wstring title = TitleOf(hwnd);
   if (!title.empty()) {
     const int dpi = ScreenDpi();
     RECT text{MulDiv(8, dpi, 96), 0, client.right, metrics.tmHeight};
@@ -397,9 +395,7 @@ void ButtonCtrl::ShowContent() {
 void ButtonCtrl::OnCommand(int code) {
   // The mouse's click on a push button; options and check boxes are clicked by the model.
   if (control.kind() != ControlKind::PushButton || code != BN_CLICKED) return;
-  Control& c = control;
-  FormModel& model = host.model();
-  host.Forward([&model, &c] { model.UserClick(c); });
+  Tell([](FormModel& model, Control& c) { model.UserClick(c); });
 }
 
 COLORREF ButtonCtrl::Background() const {
@@ -458,9 +454,7 @@ void ComboCtrl::OnCommand(int code) {
   if (code == CBN_SELCHANGE) {
     const int index = static_cast<int>(SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
     if (index < 0) return;
-    Control& c = control;
-    FormModel& model = host.model();
-    host.Forward([&model, &c, index] { model.UserChoose(c, index); });
+    Tell([index](FormModel& model, Control& c) { model.UserChoose(c, index); });
   } else if (code == CBN_EDITCHANGE) {
     TextEdited();
   }
@@ -494,29 +488,11 @@ bool UpDownCtrl::OnNotify(const NMHDR& header, LRESULT& result) {
   if (header.code != UDN_DELTAPOS) return false;
   if (!host.syncing()) {
     const bool up = reinterpret_cast<const NMUPDOWN&>(header).iDelta > 0;
-    Control& c = control;
-    FormModel& model = host.model();
-    host.Forward([&model, &c, up] { model.UserSpin(c, up); });
+    Tell([up](FormModel& model, Control& c) { model.UserSpin(c, up); });
   }
   result = 1;  // the position stays where it is: every step is the model's
   return true;
 }
-
-// ---------------------------------------------------------------------------------------------
-
-namespace {
-
-// The control of that type, created with the arguments of its kind; null when the system
-// refuses the window.
-template <class Kind, class... KindArgs>
-std::unique_ptr<Wnd> Make(BoundControl& bound, ControlHost& host, const CreateArgs& args,
-                          const KindArgs&... kindArgs) {
-  auto control = std::make_unique<Kind>(bound, host);
-  if (!control->Create(args, kindArgs...)) return nullptr;
-  return control;
-}
-
-}  // namespace
 
 std::unique_ptr<Wnd> CreateControl(BoundControl& bound, ControlHost& host, const CreateArgs& args) {
   const ControlDesign& d = bound.control->design();

@@ -90,6 +90,14 @@ class Wnd : public ControlView {
   bool EditCommand(UINT message, LRESULT& result);
   // The model's selection on the text part.
   void ShowSelection();
+  // Runs the model's event on this control and mirrors it. The event may close the form and
+  // free this view: nothing of it is used afterwards.
+  template <class Event>
+  void Tell(const Event& event) {
+    FormModel& model = host.model();
+    Control& c = control;
+    host.Forward([&model, &c, &event] { event(model, c); });
+  }
 
   ControlHost& host;
 
@@ -211,8 +219,5 @@ inline Wnd* WindowOf(const BoundControl& b) {
 // The window of the control's kind, created; null for timers and menu items, and when the
 // system refuses the window.
 std::unique_ptr<Wnd> CreateControl(BoundControl& bound, ControlHost& host, const CreateArgs& args);
-
-// The text of a window, in UTF-16.
-std::wstring WindowText(HWND hwnd);
 
 }  // namespace kestrane::win32

@@ -130,15 +130,12 @@ void FormBinding::MakeWindow(BoundForm& bound) {
     if (FormOfWindow(active) != nullptr) owner = active;
   }
 
+  // Sized from its design's client area once it is made (SizeFormWindow).
   HMENU menu = BuildMenuBar(bound.controls);
-  const SIZE client{TwipsToPixels(design.clientWidth), TwipsToPixels(design.clientHeight)};
-  RECT outer{0, 0, client.cx, client.cy};
-  AdjustWindowRectEx(&outer, style, menu != nullptr, exStyle);
   auto view = std::make_unique<FormWindow>(*this, bound);
   HWND hwnd = CreateWindowExW(exStyle, kFormClass, ToWide(form.caption()).c_str(), style,
-                              TwipsToPixels(form.left()), TwipsToPixels(form.top()),
-                              outer.right - outer.left, outer.bottom - outer.top, owner, menu,
-                              GetModuleHandleW(nullptr), view.get());
+                              TwipsToPixels(form.left()), TwipsToPixels(form.top()), 0, 0, owner,
+                              menu, GetModuleHandleW(nullptr), view.get());
   if (hwnd == nullptr) {
     if (menu != nullptr) DestroyMenu(menu);
     return;
@@ -301,11 +298,7 @@ void FormBinding::DropWindow(BoundForm& bound) {
   // The windows a modal loop disabled take input again before its window goes, so that the
   // system activates the window it was opened from.
   for (ModalLoop& loop : modalLoops_) {
-    if (loop.form != &bound) continue;
-    for (HWND other : loop.disabled) {
-      if (IsWindow(other)) EnableWindow(other, TRUE);
-    }
-    loop.disabled.clear();
+    if (loop.form == &bound) EnableAgain(loop.disabled);
   }
   // Windows that it owns stay: the calculator window owns them from now on.
   const FormWindow* mainView = ViewOf(*loop_.forms().front());
@@ -335,7 +328,7 @@ void FormBinding::ShowForm(BoundForm& bound, bool printedChanged) {
   FormWindow& view = *ViewOf(bound);
   HWND hwnd = view.hwnd;
   const std::wstring caption = ToWide(form.caption());
-  if (WindowText(hwnd) != caption) SetWindowTextW(hwnd, caption.c_str());
+  if (TitleOf(hwnd) != caption) SetWindowTextW(hwnd, caption.c_str());
   const POINT position{TwipsToPixels(form.left()), TwipsToPixels(form.top())};
   if (position.x != view.requested.x || position.y != view.requested.y) {
     view.requested = view.placed = position;
@@ -433,9 +426,7 @@ void FormBinding::RunModal(Form& form) {
   loop_.mirror().RemoveModalLoop(id);
   for (auto it = modalLoops_.rbegin(); it != modalLoops_.rend(); ++it) {
     if (it->form != bound) continue;
-    for (HWND other : it->disabled) {
-      if (IsWindow(other)) EnableWindow(other, TRUE);
-    }
+    EnableAgain(it->disabled);
     modalLoops_.erase(std::next(it).base());
     break;
   }

@@ -96,6 +96,8 @@ class FormBinding final : public ModalRunner, private BindingToolkit, private Co
   void OnCommand(FormWindow& form, WPARAM wParam, LPARAM lParam);
   bool OnKeyDown(Wnd* b, FormWindow* form, WPARAM wParam, LPARAM lParam);
   bool OnChar(Wnd* b, FormWindow* form, HWND hwnd, WPARAM wParam, LPARAM lParam);
+  // The model takes the key on the control, else on the form.
+  void ApplyKeyAction(Wnd* b, FormWindow* form, const KeyAction& action);
   void PaintPrinted(FormWindow& form, HWND hwnd);
 
   FormWindow* FormOfWindow(HWND hwnd) const;

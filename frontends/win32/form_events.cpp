@@ -165,34 +165,16 @@ LRESULT FormBinding::OnFormMessage(FormWindow& form, HWND hwnd, UINT message, WP
       GetScrollInfo(hwnd, SB_VERT, &bar);
       const int line = TwipsToPixels(240);
       const int page = static_cast<int>(bar.nPage);
-      int to = form.scrolled;
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP:
-          to -= line;
-          break;
-        case SB_LINEDOWN:
-          to += line;
-          break;
-        case SB_PAGEUP:
-          to -= page;
-          break;
-        case SB_PAGEDOWN:
-          to += page;
-          break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-          to = bar.nTrackPos;
-          break;
-        case SB_TOP:
-          to = 0;
-          break;
-        case SB_BOTTOM:
-          to = bar.nMax;
-          break;
-        default:
-          break;
-      }
-      ScrollFormWindow(form, to);
+      const int at = form.scrolled;
+      const int how = LOWORD(wParam);
+      ScrollFormWindow(form, how == SB_LINEUP                                  ? at - line
+                             : how == SB_LINEDOWN                              ? at + line
+                             : how == SB_PAGEUP                                ? at - page
+                             : how == SB_PAGEDOWN                              ? at + page
+                             : how == SB_THUMBTRACK || how == SB_THUMBPOSITION ? bar.nTrackPos
+                             : how == SB_TOP                                   ? 0
+                             : how == SB_BOTTOM                                ? bar.nMax
+                                                                               : at);
       return 0;
     }
     case WM_MOUSEWHEEL:
@@ -337,7 +319,11 @@ bool FormBinding::OnKeyDown(Wnd* b, FormWindow* form, WPARAM wParam, LPARAM lPar
   if (action.route == KeyRoute::System) return false;
   takenKey_ = key;
   takenVirtualKey_ = wParam;
-  if (action.route == KeyRoute::Swallow) return true;
+  if (action.route != KeyRoute::Swallow) ApplyKeyAction(b, form, action);
+  return true;
+}
+
+void FormBinding::ApplyKeyAction(Wnd* b, FormWindow* form, const KeyAction& action) {
   if (b != nullptr) {
     Control& c = b->control;
     Forward([this, &c, action] { ApplyKey(model_, c, action, &clipboard_); });
@@ -345,7 +331,6 @@ bool FormBinding::OnKeyDown(Wnd* b, FormWindow* form, WPARAM wParam, LPARAM lPar
     Form& f = *form->bound.form;
     Forward([this, &f, action] { ApplyKey(model_, f, action); });
   }
-  return true;
 }
 
 bool FormBinding::OnChar(Wnd* b, FormWindow* form, HWND hwnd, WPARAM wParam, LPARAM lParam) {
@@ -371,14 +356,7 @@ bool FormBinding::OnChar(Wnd* b, FormWindow* form, HWND hwnd, WPARAM wParam, LPA
     if (high != 0 && b != nullptr) DefSubclassProc(hwnd, WM_CHAR, high, lParam);
     return false;
   }
-  if (action.route == KeyRoute::Swallow) return true;
-  if (b != nullptr) {
-    Control& c = b->control;
-    Forward([this, &c, action] { ApplyKey(model_, c, action, &clipboard_); });
-  } else if (form != nullptr) {
-    Form& f = *form->bound.form;
-    Forward([this, &f, action] { ApplyKey(model_, f, action); });
-  }
+  if (action.route != KeyRoute::Swallow) ApplyKeyAction(b, form, action);
   return true;
 }
 

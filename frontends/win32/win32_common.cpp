@@ -19,16 +19,11 @@ std::wstring ToWide(std::string_view utf8) {
   return wide;
 }
 
-std::string ToUtf8(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(std::max(length, 0)), '\0');
-  if (length > 0) {
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+void EnableAgain(std::vector<HWND>& windows) {
+  for (HWND window : windows) {
+    if (IsWindow(window)) EnableWindow(window, TRUE);
   }
-  return utf8;
+  windows.clear();
 }
 
 std::wstring WithCrLf(std::wstring_view text) {
@@ -150,10 +145,6 @@ const std::wstring& DesignFace() {
   }();
   return face;
 }
-
-}  // namespace
-
-namespace {
 
 // The width (lfWidth) that condenses a face wider than the design's to its width: captions of
 // the kind the windows show take about 0.39 of the pixel size per character in the design
