@@ -1,5 +1,4 @@
-// The pictures of the design, drawn with GDI: the three-phase and the single-phase feeder of the
-// window that picks the system. 160 x 120 pixels in the colours of the classic palette.
+// The pictures of the design (platform/picture.h) painted with GDI.
 #pragma once
 
 #include <string_view>

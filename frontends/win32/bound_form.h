@@ -1,4 +1,4 @@
-// What the two halves of the Win32 binding share: the binding's record of a form's window,
+// What the two halves of the Win32 binding share: the view of a form's window,
 // the window classes, the clock and a few helpers. Included by form_binding.cpp (windows and
 // the mirror) and form_events.cpp (what the windows report) only.
 #pragma once
@@ -11,17 +11,21 @@
 
 namespace kestrane::win32 {
 
-struct FormBinding::BoundForm {
-  FormBinding* binding = nullptr;
-  Form* form = nullptr;
+// The window of a form while it has one (the view of the binding loop).
+struct FormBinding::FormWindow final : FormView {
+  FormWindow(FormBinding& b, BoundForm& f) : binding(b), bound(f) {}
+  FormBinding& binding;
+  BoundForm& bound;
   HWND hwnd = nullptr;
-  std::vector<std::unique_ptr<BoundControl>> controls;
   POINT placed{INT_MIN, INT_MIN};     // the position last given to the window, pixels
   POINT requested{INT_MIN, INT_MIN};  // the model's position it was given for
-  std::vector<PrintedLine> printed;   // the lines the window shows
-  bool modal = false;
+  SIZE client{};                      // the client area at the last ShowForm
   int scrolled = 0;  // pixels the client area is scrolled down: a window taller than its screen
 };
+
+inline FormBinding::FormWindow* FormBinding::ViewOf(const BoundForm& form) {
+  return static_cast<FormWindow*>(form.view.get());
+}
 
 namespace binding {
 
@@ -31,10 +35,6 @@ inline constexpr UINT_PTR kClockTimer = 1;
 inline constexpr UINT kClockMs = 50;
 // Posted to the clock's window: mirror everything once the focus has settled.
 inline constexpr UINT kSyncMessage = WM_APP + 1;
-
-inline bool IsList(ControlKind kind) {
-  return kind == ControlKind::ComboBox || kind == ControlKind::DropDownList;
-}
 
 }  // namespace binding
 }  // namespace kestrane::win32

@@ -17,40 +17,9 @@ namespace kestrane::win32 {
 
 using namespace binding;
 
-namespace {
-
-bool SamePrinted(const std::vector<PrintedLine>& a, const std::vector<PrintedLine>& b) {
-  return std::equal(
-      a.begin(), a.end(), b.begin(), b.end(), [](const PrintedLine& x, const PrintedLine& y) {
-        return x.text == y.text && x.size == y.size && x.bold == y.bold && x.color == y.color;
-      });
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 
-FormBinding::FormBinding(FormModel& model) : model_(model), mirror_(model) {
-  for (const auto& form : model_.forms()) {
-    auto bound = std::make_unique<BoundForm>();
-    bound->binding = this;
-    bound->form = form.get();
-    int index = 0;
-    for (const auto& control : form->controls()) {
-      auto b = std::make_unique<BoundControl>();
-      b->control = control.get();
-      b->index = index++;
-      bound->controls.push_back(std::move(b));
-    }
-    for (auto& b : bound->controls) {
-      if (b->control->container() == nullptr) continue;
-      for (auto& other : bound->controls) {
-        if (other->control == b->control->container()) b->container = other.get();
-      }
-    }
-    forms_.push_back(std::move(bound));
-  }
-
+FormBinding::FormBinding(FormModel& model) : model_(model), loop_(model, *this) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW formClass{};
   formClass.cbSize = sizeof formClass;
@@ -76,9 +45,9 @@ FormBinding::FormBinding(FormModel& model) : model_(model), mirror_(model) {
 }
 
 FormBinding::~FormBinding() {
-  PauseClock();
+  loop_.StopClock();
   if (model_.modalRunner() == this) model_.SetModalRunner(nullptr);
-  for (auto& bound : forms_) DestroyFormWindow(*bound);
+  for (const auto& bound : loop_.forms()) loop_.Drop(*bound);
   if (clock_ != nullptr) {
     SetWindowLongPtrW(clock_, GWLP_USERDATA, 0);
     DestroyWindow(clock_);
@@ -87,78 +56,62 @@ FormBinding::~FormBinding() {
 
 void FormBinding::Start() {
   model_.SetModalRunner(this);
-  mirror_.WantFull();
-  Sync();
-  clockWanted_ = true;
-  StartClock();
+  loop_.Start();
 }
 
-void FormBinding::PaceTicks(std::function<std::uint64_t()> fingerprint) {
-  pacer_ = std::make_unique<TickPacer>(model_, std::move(fingerprint));
-}
-
-void FormBinding::StartClock() {
-  if (clockRunning_ || clock_ == nullptr) return;
-  clockRunning_ = SetTimer(clock_, kClockTimer, kClockMs, nullptr) != 0;
+bool FormBinding::RunClock(bool run) {
+  if (clock_ == nullptr) return false;
+  if (!run) {
+    KillTimer(clock_, kClockTimer);
+    if (trace::Enabled()) trace::Mark("clock", "rest");
+    return false;
+  }
+  const bool running = SetTimer(clock_, kClockTimer, kClockMs, nullptr) != 0;
   if (trace::Enabled()) trace::Mark("clock", "run");
+  return running;
 }
 
-void FormBinding::PauseClock() {
-  if (!clockRunning_) return;
-  KillTimer(clock_, kClockTimer);
-  clockRunning_ = false;
-  if (trace::Enabled()) trace::Mark("clock", "rest");
-}
-
-FormBinding::BoundForm* FormBinding::FindBoundForm(const Form& form) const {
-  for (const auto& bound : forms_) {
-    if (bound->form == &form) return bound.get();
-  }
-  return nullptr;
-}
-
-FormBinding::BoundForm* FormBinding::FormOfWindow(HWND hwnd) const {
+FormBinding::FormWindow* FormBinding::FormOfWindow(HWND hwnd) const {
   if (hwnd == nullptr) return nullptr;
-  for (const auto& bound : forms_) {
-    if (bound->hwnd == hwnd) return bound.get();
+  for (const auto& bound : loop_.forms()) {
+    FormWindow* view = ViewOf(*bound);
+    if (view != nullptr && view->hwnd == hwnd) return view;
   }
   return nullptr;
 }
 
-BoundControl* FormBinding::ControlOfWindow(HWND hwnd) const {
+Wnd* FormBinding::ControlOfWindow(HWND hwnd) const {
   // A control's window is a child of its form's window; the text part of a list is a child of
   // the list.
   for (HWND at = hwnd; at != nullptr; at = GetParent(at)) {
-    BoundForm* form = FormOfWindow(GetParent(at));
+    FormWindow* form = FormOfWindow(GetParent(at));
     if (form == nullptr) continue;
+    const auto& controls = form->bound.controls;
     const int index = GetDlgCtrlID(at) - kControlIdBase;
-    if (index < 0 || index >= static_cast<int>(form->controls.size())) return nullptr;
-    BoundControl* b = form->controls[static_cast<std::size_t>(index)].get();
-    return b->hwnd == at ? b : nullptr;
+    if (index < 0 || index >= static_cast<int>(controls.size())) return nullptr;
+    Wnd* b = WindowOf(*controls[static_cast<std::size_t>(index)]);
+    return b != nullptr && b->hwnd == at ? b : nullptr;
   }
   return nullptr;
 }
 
 HWND FormBinding::Window(std::string_view formName) const {
-  for (const auto& bound : forms_) {
-    if (bound->form->name() == formName) return bound->hwnd;
-  }
-  return nullptr;
+  const BoundForm* bound = loop_.FormNamed(formName);
+  const FormWindow* view = bound != nullptr ? ViewOf(*bound) : nullptr;
+  return view != nullptr ? view->hwnd : nullptr;
 }
 
 HWND FormBinding::ControlWindow(const Control& control) const {
-  BoundForm* form = FindBoundForm(control.form());
-  if (form == nullptr || form->hwnd == nullptr) return nullptr;
-  for (const auto& b : form->controls) {
-    if (b->control == &control) return b->hwnd;
-  }
-  return nullptr;
+  const BoundControl* b = loop_.ControlOf(control);
+  const Wnd* view = b != nullptr ? WindowOf(*b) : nullptr;
+  return view != nullptr ? view->hwnd : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------------------------
 // Creating and destroying windows
 
-void FormBinding::CreateFormWindow(BoundForm& bound) {
+void FormBinding::MakeWindow(BoundForm& bound) {
   const Form& form = *bound.form;
   const FormDesign& design = form.design();
   const bool isMain = IsMainForm(form);
@@ -170,47 +123,48 @@ void FormBinding::CreateFormWindow(BoundForm& bound) {
   const DWORD exStyle = isMain ? WS_EX_APPWINDOW : WS_EX_DLGMODALFRAME;
   // Companion windows belong to the calculator window; a modal one stands over the window it
   // was opened from, which the system activates again when it closes.
-  HWND owner = isMain ? nullptr : forms_.front()->hwnd;
+  const FormWindow* mainView = ViewOf(*loop_.forms().front());
+  HWND owner = isMain || mainView == nullptr ? nullptr : mainView->hwnd;
   if (!isMain && (bound.modal || design.modalDialog)) {
     HWND active = GetActiveWindow();
     if (FormOfWindow(active) != nullptr) owner = active;
   }
 
+  // Sized from its design's client area once it is made (SizeFormWindow).
   HMENU menu = BuildMenuBar(bound.controls);
-  const SIZE client{TwipsToPixels(design.clientWidth), TwipsToPixels(design.clientHeight)};
-  RECT outer{0, 0, client.cx, client.cy};
-  AdjustWindowRectEx(&outer, style, menu != nullptr, exStyle);
+  auto view = std::make_unique<FormWindow>(*this, bound);
   HWND hwnd = CreateWindowExW(exStyle, kFormClass, ToWide(form.caption()).c_str(), style,
-                              TwipsToPixels(form.left()), TwipsToPixels(form.top()),
-                              outer.right - outer.left, outer.bottom - outer.top, owner, menu,
-                              GetModuleHandleW(nullptr), &bound);
+                              TwipsToPixels(form.left()), TwipsToPixels(form.top()), 0, 0, owner,
+                              menu, GetModuleHandleW(nullptr), view.get());
   if (hwnd == nullptr) {
     if (menu != nullptr) DestroyMenu(menu);
     return;
   }
-  bound.hwnd = hwnd;
-  SizeFormWindow(bound);
+  FormWindow& shown = *view;
+  bound.view = std::move(view);
+  shown.hwnd = hwnd;
+  SizeFormWindow(shown);
 
   for (auto& b : bound.controls) {
-    CreateControlWindow(*b, hwnd);
-    if (b->hwnd == nullptr) continue;
+    const ControlDesign& d = b->control->design();
+    b->view = CreateControl(
+        *b, *this, CreateArgs{hwnd, kControlIdBase + b->index, DesignFont(d.fontSize, d.bold)});
+    Wnd* w = WindowOf(*b);
+    if (w == nullptr) continue;
+    // The subclass holds the bound control, which lives as long as the binding, not its view,
+    // which goes with the form's window (ControlProc).
     const auto id = reinterpret_cast<UINT_PTR>(this);
     const auto data = reinterpret_cast<DWORD_PTR>(b.get());
-    SetWindowSubclass(b->hwnd, ControlProc, id, data);
-    if (b->edit != nullptr && b->edit != b->hwnd) SetWindowSubclass(b->edit, ControlProc, id, data);
-    mirror_.Forget(*b->control);
+    SetWindowSubclass(w->hwnd, ControlProc, id, data);
+    if (w->edit != nullptr && w->edit != w->hwnd) SetWindowSubclass(w->edit, ControlProc, id, data);
   }
   // Containers lie beneath what they hold: the innermost first to the bottom, then the ones
   // that hold them.
   std::vector<std::pair<int, HWND>> containers;
   for (auto& b : bound.controls) {
-    if (b->hwnd == nullptr) continue;
-    const bool holds = std::any_of(bound.controls.begin(), bound.controls.end(),
-                                   [&](const auto& other) { return other->container == b.get(); });
-    if (!holds) continue;
-    int depth = 0;
-    for (const BoundControl* at = b->container; at != nullptr; at = at->container) ++depth;
-    containers.emplace_back(depth, b->hwnd);
+    const Wnd* w = WindowOf(*b);
+    if (w == nullptr || !b->holds) continue;
+    containers.emplace_back(b->depth, w->hwnd);
   }
   std::stable_sort(containers.begin(), containers.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -218,15 +172,11 @@ void FormBinding::CreateFormWindow(BoundForm& bound) {
     SetWindowPos(container.second, HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-  mirror_.Forget(form);
-  bound.placed = bound.requested = POINT{INT_MIN, INT_MIN};
-  bound.scrolled = 0;
-  bound.printed.clear();
 }
 
-void FormBinding::SizeFormWindow(BoundForm& bound) {
-  HWND hwnd = bound.hwnd;
-  const FormDesign& design = bound.form->design();
+void FormBinding::SizeFormWindow(FormWindow& view) {
+  HWND hwnd = view.hwnd;
+  const FormDesign& design = view.bound.form->design();
   const SIZE client{TwipsToPixels(design.clientWidth), TwipsToPixels(design.clientHeight)};
   RECT outer{0, 0, client.cx, client.cy};
   AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
@@ -272,29 +222,29 @@ void FormBinding::SizeFormWindow(BoundForm& bound) {
     bar.nPage = static_cast<UINT>(std::max<LONG>(1, shown.bottom));
     SetScrollInfo(hwnd, SB_VERT, &bar, TRUE);
   }
-  ScrollFormWindow(bound, scrolls ? bound.scrolled : 0);
+  ScrollFormWindow(view, scrolls ? view.scrolled : 0);
 }
 
-void FormBinding::ScrollFormWindow(BoundForm& bound, int to) {
-  HWND hwnd = bound.hwnd;
+void FormBinding::ScrollFormWindow(FormWindow& view, int to) {
+  HWND hwnd = view.hwnd;
   RECT shown;
   GetClientRect(hwnd, &shown);
   const int most = std::max(
-      0, TwipsToPixels(bound.form->design().clientHeight) - static_cast<int>(shown.bottom));
+      0, TwipsToPixels(view.bound.form->design().clientHeight) - static_cast<int>(shown.bottom));
   to = (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0 ? std::clamp(to, 0, most) : 0;
   if ((GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VSCROLL) != 0) SetScrollPos(hwnd, SB_VERT, to, TRUE);
-  if (to == bound.scrolled) return;
-  bound.scrolled = to;
-  for (auto& b : bound.controls) {
-    PlaceControlWindow(*b, SIZE{shown.right, shown.bottom}, bound.scrolled);
+  if (to == view.scrolled) return;
+  view.scrolled = to;
+  for (auto& b : view.bound.controls) {
+    if (Wnd* w = WindowOf(*b)) w->Place(SIZE{shown.right, shown.bottom}, view.scrolled);
   }
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-void FormBinding::PlaceFormWindow(BoundForm& bound, POINT position) {
+void FormBinding::PlaceFormWindow(FormWindow& view, POINT position) {
   // Within the work area of the screen it is on: the design's place, moved in where the
   // window would reach past the area's edge.
-  HWND hwnd = bound.hwnd;
+  HWND hwnd = view.hwnd;
   RECT outer;
   GetWindowRect(hwnd, &outer);
   const RECT at{position.x, position.y, position.x + (outer.right - outer.left),
@@ -306,7 +256,7 @@ void FormBinding::PlaceFormWindow(BoundForm& bound, POINT position) {
   const LONG x = std::max(work.left, std::min(at.left, work.right - (at.right - at.left)));
   const LONG y = std::max(work.top, std::min(at.top, work.bottom - (at.bottom - at.top)));
   // Moved in: the form keeps its own place (no move of the user's, WM_MOVE).
-  if (x != position.x || y != position.y) bound.placed = POINT{x, y};
+  if (x != position.x || y != position.y) view.placed = POINT{x, y};
   SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -314,231 +264,153 @@ void FormBinding::OnDpiChanged(HWND hwnd, int dpi, const RECT& suggested) {
   if (dpi > 0 && dpi != ScreenDpi()) {
     SetScreenDpi(dpi);
     // Every window anew at the new dots per inch: its size, its controls' places and fonts.
-    for (auto& bound : forms_) {
-      if (bound->hwnd == nullptr) continue;
-      SizeFormWindow(*bound);
+    for (const auto& bound : loop_.forms()) {
+      FormWindow* view = ViewOf(*bound);
+      if (view == nullptr) continue;
+      SizeFormWindow(*view);
       RECT client;
-      GetClientRect(bound->hwnd, &client);
+      GetClientRect(view->hwnd, &client);
       for (auto& b : bound->controls) {
-        if (b->hwnd == nullptr) continue;
+        Wnd* w = WindowOf(*b);
+        if (w == nullptr) continue;
         const ControlDesign& design = b->control->design();
-        SendMessageW(b->hwnd, WM_SETFONT,
+        SendMessageW(w->hwnd, WM_SETFONT,
                      reinterpret_cast<WPARAM>(DesignFont(design.fontSize, design.bold)), FALSE);
-        SyncControlWindow(*b, SIZE{client.right, client.bottom}, bound->scrolled);
+        w->Show(SIZE{client.right, client.bottom}, view->scrolled);
       }
-      bound->placed = bound->requested = POINT{INT_MIN, INT_MIN};
-      InvalidateRect(bound->hwnd, nullptr, TRUE);
+      view->placed = view->requested = POINT{INT_MIN, INT_MIN};
+      InvalidateRect(view->hwnd, nullptr, TRUE);
     }
-    mirror_.WantFull();
-    Sync();
+    loop_.SyncAll();
   }
   // Where the system puts the window on its new screen, within its work area.
-  if (BoundForm* bound = FormOfWindow(hwnd)) {
-    PlaceFormWindow(*bound, POINT{suggested.left, suggested.top});
+  if (FormWindow* view = FormOfWindow(hwnd)) {
+    PlaceFormWindow(*view, POINT{suggested.left, suggested.top});
   } else {
     SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
-void FormBinding::DestroyFormWindow(BoundForm& bound) {
-  HWND hwnd = bound.hwnd;
-  if (hwnd == nullptr) return;
+void FormBinding::DropWindow(BoundForm& bound) {
+  FormWindow& view = *ViewOf(bound);
+  HWND hwnd = view.hwnd;
   // The windows a modal loop disabled take input again before its window goes, so that the
   // system activates the window it was opened from.
   for (ModalLoop& loop : modalLoops_) {
-    if (loop.form != &bound) continue;
-    for (HWND other : loop.disabled) {
-      if (IsWindow(other)) EnableWindow(other, TRUE);
-    }
-    loop.disabled.clear();
+    if (loop.form == &bound) EnableAgain(loop.disabled);
   }
   // Windows that it owns stay: the calculator window owns them from now on.
-  HWND main = forms_.front()->hwnd;
-  for (auto& other : forms_) {
-    if (other->hwnd == nullptr || other.get() == &bound) continue;
-    if (GetWindow(other->hwnd, GW_OWNER) == hwnd) {
-      SetWindowLongPtrW(other->hwnd, GWLP_HWNDPARENT,
+  const FormWindow* mainView = ViewOf(*loop_.forms().front());
+  HWND main = mainView != nullptr ? mainView->hwnd : nullptr;
+  for (const auto& other : loop_.forms()) {
+    const FormWindow* otherView = ViewOf(*other);
+    if (otherView == nullptr || other.get() == &bound) continue;
+    if (GetWindow(otherView->hwnd, GW_OWNER) == hwnd) {
+      SetWindowLongPtrW(otherView->hwnd, GWLP_HWNDPARENT,
                         reinterpret_cast<LONG_PTR>(main == hwnd ? nullptr : main));
     }
   }
-  clicks_.Forget(&bound);
-  for (auto& b : bound.controls) {
-    clicks_.Forget(b.get());
-    if (syncedFocus_ == b->control) syncedFocus_ = nullptr;
-  }
+  clicks_.Forget(&view);
+  for (auto& b : bound.controls) clicks_.Forget(WindowOf(*b));
   SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-  const bool wasSyncing = syncing_;
-  syncing_ = true;  // what the controls report while they go is no user's doing
+  const bool wasSyncing = loop_.syncing();
+  loop_.SetSyncing(true);  // what the controls report while they go is no user's doing
   DestroyWindow(hwnd);
-  syncing_ = wasSyncing;
-  bound.hwnd = nullptr;
-  bound.modal = false;
-  bound.printed.clear();
-  for (auto& b : bound.controls) ForgetControlWindow(*b);
+  loop_.SetSyncing(wasSyncing);
 }
 
 // ---------------------------------------------------------------------------------------------
-// The mirror
+// Showing the model
 
-void FormBinding::Forward(const std::function<void()>& event, bool full) {
-  event();
-  if (full) mirror_.WantFull();
-  if (pacer_ && !mirror_.mainClosed()) {
-    // The result of the input shows at once, not at the next tick of the clock.
-    pacer_->AfterUserEvent();
-    if (clockWanted_) StartClock();
+void FormBinding::ShowForm(BoundForm& bound, bool printedChanged) {
+  const Form& form = *bound.form;
+  FormWindow& view = *ViewOf(bound);
+  HWND hwnd = view.hwnd;
+  const std::wstring caption = ToWide(form.caption());
+  if (TitleOf(hwnd) != caption) SetWindowTextW(hwnd, caption.c_str());
+  const POINT position{TwipsToPixels(form.left()), TwipsToPixels(form.top())};
+  if (position.x != view.requested.x || position.y != view.requested.y) {
+    view.requested = view.placed = position;
+    PlaceFormWindow(view, position);
   }
-  Sync();
+  if (printedChanged) InvalidateRect(hwnd, nullptr, TRUE);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  view.client = SIZE{client.right, client.bottom};
 }
 
-bool FormBinding::TimerTick() {
-  const bool ticked = pacer_ ? pacer_->OnClock() : model_.Tick();
-  Sync();
-  // Nothing changed: the next tick would repeat this one; rest until the user does something.
-  if (pacer_ && pacer_->paused()) PauseClock();
-  return ticked;
+void FormBinding::ShowControl(BoundForm& form, BoundControl& control) {
+  const FormWindow& view = *ViewOf(form);
+  WindowOf(control)->Show(view.client, view.scrolled);
 }
 
-void FormBinding::Sync() {
-  if (syncing_) return;
-  if (!mirror_.BeginPass()) {
-    mirror_.FinishModalLoops();
-    return;
-  }
-  syncing_ = true;
-  const bool full = mirror_.full();
-  for (auto& bound : forms_) SyncForm(*bound, full);
-  SyncFocus();
-  syncing_ = false;
-  if (mirror_.EndPass()) {
-    clockWanted_ = false;
-    PauseClock();
-    if (onMainClosed_) onMainClosed_();
-  }
-  mirror_.FinishModalLoops();
+void FormBinding::ShowMenu(BoundForm& bound, bool created, bool /*full*/) {
+  // Win32 menus have no hidden items: the bar is built anew when an item changed.
+  if (created) return;
+  const bool changed = std::any_of(bound.controls.begin(), bound.controls.end(), [](const auto& b) {
+    return b->changed && b->control->kind() == ControlKind::Menu;
+  });
+  if (!changed) return;
+  HWND hwnd = ViewOf(bound)->hwnd;
+  HMENU old = GetMenu(hwnd);
+  SetMenu(hwnd, BuildMenuBar(bound.controls));
+  if (old != nullptr) DestroyMenu(old);
+  DrawMenuBar(hwnd);
 }
 
-void FormBinding::SyncForm(BoundForm& bound, bool full) {
-  Form& form = *bound.form;
-  if (!form.loaded()) {
-    DestroyFormWindow(bound);
-    return;
-  }
-  const bool wanted = form.visible();
-  bool created = false;
-  if (bound.hwnd == nullptr) {
-    if (!wanted) return;
-    CreateFormWindow(bound);
-    if (bound.hwnd == nullptr) return;
-    created = true;
-  }
-  HWND hwnd = bound.hwnd;
-  const bool formChanged = mirror_.FormChanged(form);
-  if (created || full || formChanged) {
-    const std::wstring caption = ToWide(form.caption());
-    if (WindowText(hwnd) != caption) SetWindowTextW(hwnd, caption.c_str());
-    const POINT position{TwipsToPixels(form.left()), TwipsToPixels(form.top())};
-    if (position.x != bound.requested.x || position.y != bound.requested.y) {
-      bound.requested = bound.placed = position;
-      PlaceFormWindow(bound, position);
-    }
-    if (created || !SamePrinted(form.printed(), bound.printed)) {
-      bound.printed = form.printed();
-      InvalidateRect(hwnd, nullptr, TRUE);
-    }
-    RECT client;
-    GetClientRect(hwnd, &client);
-    const SIZE size{client.right, client.bottom};
-    std::vector<char> changed(bound.controls.size(), 0);
-    bool menuChanged = false;
-    for (std::size_t i = 0; i < bound.controls.size(); ++i) {
-      const Control& c = *bound.controls[i]->control;
-      changed[i] = mirror_.ControlChanged(c) ? 1 : 0;
-      if (changed[i] != 0 && c.kind() == ControlKind::Menu) menuChanged = true;
-    }
-    for (std::size_t i = 0; i < bound.controls.size(); ++i) {
-      BoundControl& b = *bound.controls[i];
-      if (b.hwnd == nullptr) continue;
-      // A container's visibility, usability and place reach what it holds.
-      bool containerChanged = false;
-      for (const BoundControl* at = b.container; at != nullptr; at = at->container) {
-        containerChanged = containerChanged || changed[static_cast<std::size_t>(at->index)] != 0;
-      }
-      const ControlKind kind = b.control->kind();
-      const bool always =
-          full && (kind == ControlKind::OptionButton || kind == ControlKind::CheckBox ||
-                   b.edit != nullptr || IsList(kind));
-      if (created || always || changed[i] != 0 || containerChanged) {
-        SyncControlWindow(b, size, bound.scrolled);
-      }
-    }
-    if (menuChanged && !created) {
-      HMENU old = GetMenu(hwnd);
-      SetMenu(hwnd, BuildMenuBar(bound.controls));
-      if (old != nullptr) DestroyMenu(old);
-      DrawMenuBar(hwnd);
-    }
-  }
-  if (wanted && !IsWindowVisible(hwnd)) {
+void FormBinding::ShowVisible(BoundForm& bound, bool visible) {
+  HWND hwnd = ViewOf(bound)->hwnd;
+  if (visible && !IsWindowVisible(hwnd)) {
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
-  } else if (!wanted && IsWindowVisible(hwnd)) {
+  } else if (!visible && IsWindowVisible(hwnd)) {
     ShowWindow(hwnd, SW_HIDE);
-  }
-  if (mirror_.FrontRequested(form) && wanted && !created) {
-    if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
-    SetForegroundWindow(hwnd);
-    BringWindowToTop(hwnd);
   }
 }
 
-void FormBinding::SyncFocus() {
-  const Control* focus = model_.focus();
-  if (focus == syncedFocus_) return;
-  if (focus == nullptr) {
-    syncedFocus_ = nullptr;
-    return;
-  }
-  BoundForm* form = FindBoundForm(focus->form());
-  HWND target = ControlWindow(*focus);
-  if (form == nullptr || target == nullptr || !IsWindowVisible(form->hwnd)) return;  // later
-  syncedFocus_ = focus;
-  if (!IsWindowVisible(target) || !IsWindowEnabled(target)) return;
+void FormBinding::BringToFront(BoundForm& bound) {
+  HWND hwnd = ViewOf(bound)->hwnd;
+  if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+  SetForegroundWindow(hwnd);
+  BringWindowToTop(hwnd);
+}
+
+bool FormBinding::ShowFocus(BoundForm& form, BoundControl& control) {
+  HWND window = ViewOf(form)->hwnd;
+  HWND target = WindowOf(control)->hwnd;
+  if (!IsWindowVisible(window)) return false;  // later
+  if (!IsWindowVisible(target) || !IsWindowEnabled(target)) return true;
   // The focus moves between the program's own windows; a window of another program in front
   // (the editor the report is typed into) keeps the foreground, and the window takes the
   // model's focus when it is activated again (WM_ACTIVATE).
   DWORD foregroundProcess = 0;
   GetWindowThreadProcessId(GetForegroundWindow(), &foregroundProcess);
-  if (foregroundProcess != GetCurrentProcessId()) return;
-  if (IsWindowEnabled(form->hwnd) && GetActiveWindow() != form->hwnd) {
-    SetForegroundWindow(form->hwnd);
-  }
+  if (foregroundProcess != GetCurrentProcessId()) return true;
+  if (IsWindowEnabled(window) && GetActiveWindow() != window) SetForegroundWindow(window);
   HWND now = GetFocus();
   if (now != target && !IsChild(target, now)) SetFocus(target);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Modal forms
 
 void FormBinding::RunModal(Form& form) {
-  BoundForm* bound = FindBoundForm(form);
-  if (bound == nullptr) return;
-  bound->modal = true;
-  mirror_.WantFull();
-  Sync();
-  if (!form.loaded()) return;
+  BoundForm* bound = loop_.FormOf(form);
+  if (bound == nullptr || !loop_.OpenModal(form)) return;
   // The program's other windows take no input while the form is open.
   ModalLoop loop{bound, {}};
-  for (auto& other : forms_) {
-    if (other.get() == bound || other->hwnd == nullptr || !IsWindowEnabled(other->hwnd)) continue;
-    EnableWindow(other->hwnd, FALSE);
-    loop.disabled.push_back(other->hwnd);
+  for (const auto& other : loop_.forms()) {
+    const FormWindow* view = ViewOf(*other);
+    if (other.get() == bound || view == nullptr || !IsWindowEnabled(view->hwnd)) continue;
+    EnableWindow(view->hwnd, FALSE);
+    loop.disabled.push_back(view->hwnd);
   }
   modalLoops_.push_back(std::move(loop));
 
   bool quit = false;
-  const int id = mirror_.AddModalLoop(form, [&quit] { quit = true; });
+  const int id = loop_.mirror().AddModalLoop(form, [&quit] { quit = true; });
   MSG message;
   while (!quit) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -551,12 +423,10 @@ void FormBinding::RunModal(Form& form) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  mirror_.RemoveModalLoop(id);
+  loop_.mirror().RemoveModalLoop(id);
   for (auto it = modalLoops_.rbegin(); it != modalLoops_.rend(); ++it) {
     if (it->form != bound) continue;
-    for (HWND other : it->disabled) {
-      if (IsWindow(other)) EnableWindow(other, TRUE);
-    }
+    EnableAgain(it->disabled);
     modalLoops_.erase(std::next(it).base());
     break;
   }
@@ -564,27 +434,28 @@ void FormBinding::RunModal(Form& form) {
 
 bool FormBinding::PreTranslate(const MSG& message) {
   if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
-  if (syncing_) return false;
+  if (syncing()) return false;
   HWND root = GetAncestor(message.hwnd, GA_ROOT);
-  BoundForm* form = FormOfWindow(root);
+  FormWindow* form = FormOfWindow(root);
   if (form == nullptr || !IsWindowEnabled(root)) return false;
   const bool control = GetKeyState(VK_CONTROL) < 0;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   const bool alt = GetKeyState(VK_MENU) < 0;
-  Control* item = MenuItemOfShortcut(form->controls, message.wParam, control, shift, alt);
+  Control* item = MenuItemOfShortcut(form->bound.controls, message.wParam, control, shift, alt);
   if (item == nullptr) return false;
   Forward([this, item] { model_.UserClick(*item); });
   return true;
 }
 
-void FormBinding::PaintPrinted(BoundForm& form, HWND hwnd) {
+void FormBinding::PaintPrinted(FormWindow& form, HWND hwnd) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(hwnd, &paint);
-  if (form.form->loaded() && !form.form->printed().empty()) {
+  const Form& f = *form.bound.form;
+  if (f.loaded() && !f.printed().empty()) {
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ old = nullptr;
     int y = 0;
-    for (const PrintedLine& line : form.form->printed()) {
+    for (const PrintedLine& line : f.printed()) {
       HGDIOBJ previous = SelectObject(dc, DesignFont(line.size, line.bold));
       if (old == nullptr) old = previous;
       SetTextColor(dc, ToColorRef(line.color));

@@ -2,7 +2,6 @@
 // window procedures of the forms, of the controls (subclassed) and of the clock; keys through
 // the input policy, clicks, edits, selections, spins, list choices, pointer moves, the focus
 // and the close box.
-#include "frontends/win32/artwork.h"
 #include "frontends/win32/bound_form.h"
 #include "frontends/win32/keys.h"
 #include "frontends/win32/menu_bar.h"
@@ -11,6 +10,8 @@
 #include <commctrl.h>
 
 #include <cmath>
+
+#include "platform/utf16.h"
 
 namespace kestrane::win32 {
 
@@ -39,9 +40,9 @@ LRESULT CALLBACK FormBinding::FormProc(HWND hwnd, UINT message, WPARAM wParam, L
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
-  auto* bound = reinterpret_cast<BoundForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (bound == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return bound->binding->OnFormMessage(*bound, hwnd, message, wParam, lParam);
+  auto* view = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (view == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return view->binding.OnFormMessage(*view, hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK FormBinding::ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -51,15 +52,32 @@ LRESULT CALLBACK FormBinding::ControlProc(HWND hwnd, UINT message, WPARAM wParam
     return DefSubclassProc(hwnd, message, wParam, lParam);
   }
   auto* binding = reinterpret_cast<FormBinding*>(id);
-  auto* b = reinterpret_cast<BoundControl*>(data);
+  const auto& bound = *reinterpret_cast<const BoundControl*>(data);
+  Wnd* b = LiveWindow(bound, hwnd);
+  if (b == nullptr) return DefSubclassProc(hwnd, message, wParam, lParam);
   if (!trace::Enabled()) return binding->OnControlMessage(*b, hwnd, message, wParam, lParam);
-  if (message == WM_KEYDOWN) trace::Mark("key", b->control->name());
+  const Control& c = *bound.control;
+  if (message == WM_KEYDOWN) trace::Mark("key", c.name());
   const LRESULT result = binding->OnControlMessage(*b, hwnd, message, wParam, lParam);
   // A static control draws a new text at once, inside WM_SETTEXT, not at the next WM_PAINT.
-  if ((message == WM_PAINT || message == WM_SETTEXT) && b->control->kind() == ControlKind::Label &&
+  if ((message == WM_PAINT || message == WM_SETTEXT) && c.kind() == ControlKind::Label &&
       IsWindowVisible(hwnd)) {
-    trace::LabelPainted(hwnd, b->control->name());
+    trace::LabelPainted(hwnd, c.name());
   }
+  return result;
+}
+
+Wnd* FormBinding::LiveWindow(const BoundControl& bound, HWND hwnd) {
+  Wnd* b = WindowOf(bound);
+  return b != nullptr && (b->hwnd == hwnd || b->edit == hwnd) ? b : nullptr;
+}
+
+LRESULT FormBinding::SystemHandles(const BoundControl& bound, HWND hwnd, UINT message,
+                                   WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+  // A notification the system sent meanwhile (a push button's click) may have run a handler
+  // of the model that closed the form: its window and the control's view are gone then.
+  if (Wnd* b = LiveWindow(bound, hwnd)) b->SelectionMaybeChanged();
   return result;
 }
 
@@ -71,39 +89,35 @@ LRESULT CALLBACK FormBinding::ClockProc(HWND hwnd, UINT message, WPARAM wParam, 
       return 0;
     }
     if (message == kSyncMessage) {
-      binding->mirror_.WantFull();
-      binding->Sync();
+      binding->loop_.SyncAll();
       return 0;
     }
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT FormBinding::OnFormMessage(BoundForm& form, HWND hwnd, UINT message, WPARAM wParam,
+LRESULT FormBinding::OnFormMessage(FormWindow& form, HWND hwnd, UINT message, WPARAM wParam,
                                    LPARAM lParam) {
-  Form& f = *form.form;
+  Form& f = *form.bound.form;
   switch (message) {
     case WM_COMMAND:
       OnCommand(form, wParam, lParam);
       return 0;
     case WM_NOTIFY: {
+      // Reflected to the control that sent it.
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->code != UDN_DELTAPOS) break;
-      BoundControl* b = ControlOfWindow(header->hwndFrom);
-      if (b != nullptr && !syncing_) {
-        const bool up = reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta > 0;
-        Control& c = *b->control;
-        Forward([this, &c, up] { model_.UserSpin(c, up); });
-      }
-      return 1;  // the position stays where it is: every step is the model's
+      LRESULT result = 0;
+      Wnd* b = ControlOfWindow(header->hwndFrom);
+      if (b != nullptr && b->OnNotify(*header, result)) return result;
+      break;
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX: {
-      const BoundControl* b = ControlOfWindow(reinterpret_cast<HWND>(lParam));
+      const Wnd* b = ControlOfWindow(reinterpret_cast<HWND>(lParam));
       if (b == nullptr) break;
-      return reinterpret_cast<LRESULT>(ControlColors(*b, reinterpret_cast<HDC>(wParam)));
+      return reinterpret_cast<LRESULT>(b->Colors(reinterpret_cast<HDC>(wParam)));
     }
     case WM_PAINT:
       PaintPrinted(form, hwnd);
@@ -111,10 +125,10 @@ LRESULT FormBinding::OnFormMessage(BoundForm& form, HWND hwnd, UINT message, WPA
       return 0;
     case WM_CLOSE:
       // The model decides whether and how the window closes.
-      if (!syncing_) Forward([this, &f] { model_.UserClose(f); });
+      if (!syncing()) Forward([this, &f] { model_.UserClose(f); });
       return 0;
     case WM_MOUSEMOVE:
-      if (!syncing_) Forward([this, &f] { model_.UserHoverForm(f); }, false);
+      if (!syncing()) Forward([this, &f] { model_.UserHoverForm(f); }, false);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -123,7 +137,7 @@ LRESULT FormBinding::OnFormMessage(BoundForm& form, HWND hwnd, UINT message, WPA
       return 0;
     case WM_LBUTTONUP: {
       if (GetCapture() == hwnd) ReleaseCapture();
-      if (clicks_.Release(&form, InsideClient(hwnd, lParam)) && !syncing_) {
+      if (clicks_.Release(&form, InsideClient(hwnd, lParam)) && !syncing()) {
         Forward([this, &f] { model_.UserClickForm(f); });
       }
       return 0;
@@ -151,34 +165,16 @@ LRESULT FormBinding::OnFormMessage(BoundForm& form, HWND hwnd, UINT message, WPA
       GetScrollInfo(hwnd, SB_VERT, &bar);
       const int line = TwipsToPixels(240);
       const int page = static_cast<int>(bar.nPage);
-      int to = form.scrolled;
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP:
-          to -= line;
-          break;
-        case SB_LINEDOWN:
-          to += line;
-          break;
-        case SB_PAGEUP:
-          to -= page;
-          break;
-        case SB_PAGEDOWN:
-          to += page;
-          break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-          to = bar.nTrackPos;
-          break;
-        case SB_TOP:
-          to = 0;
-          break;
-        case SB_BOTTOM:
-          to = bar.nMax;
-          break;
-        default:
-          break;
-      }
-      ScrollFormWindow(form, to);
+      const int at = form.scrolled;
+      const int how = LOWORD(wParam);
+      ScrollFormWindow(form, how == SB_LINEUP                                  ? at - line
+                             : how == SB_LINEDOWN                              ? at + line
+                             : how == SB_PAGEUP                                ? at - page
+                             : how == SB_PAGEDOWN                              ? at + page
+                             : how == SB_THUMBTRACK || how == SB_THUMBPOSITION ? bar.nTrackPos
+                             : how == SB_TOP                                   ? 0
+                             : how == SB_BOTTOM                                ? bar.nMax
+                                                                               : at);
       return 0;
     }
     case WM_MOUSEWHEEL:
@@ -189,7 +185,7 @@ LRESULT FormBinding::OnFormMessage(BoundForm& form, HWND hwnd, UINT message, WPA
       }
       break;
     case WM_MOVE:
-      if (!syncing_ && IsWindowVisible(hwnd) && !IsIconic(hwnd)) {
+      if (!syncing() && IsWindowVisible(hwnd) && !IsIconic(hwnd)) {
         // The user moved the window: the form's position follows.
         RECT outer;
         GetWindowRect(hwnd, &outer);
@@ -197,7 +193,7 @@ LRESULT FormBinding::OnFormMessage(BoundForm& form, HWND hwnd, UINT message, WPA
           form.placed = form.requested = POINT{outer.left, outer.top};
           f.Move(static_cast<int>(std::lround(PixelsToTwips(outer.left))),
                  static_cast<int>(std::lround(PixelsToTwips(outer.top))));
-          mirror_.Mirrored(f);
+          loop_.mirror().Mirrored(f);
         }
       }
       break;
@@ -220,156 +216,86 @@ LRESULT FormBinding::OnFormMessage(BoundForm& form, HWND hwnd, UINT message, WPA
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void FormBinding::OnCommand(BoundForm& form, WPARAM wParam, LPARAM lParam) {
-  if (syncing_) return;
+void FormBinding::OnCommand(FormWindow& form, WPARAM wParam, LPARAM lParam) {
+  if (syncing()) return;
   const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
   if (lParam == 0) {
     // An item of the menu bar.
     const int index = id - kMenuIdBase;
-    if (code != 0 || index < 0 || index >= static_cast<int>(form.controls.size())) return;
-    Control& c = *form.controls[static_cast<std::size_t>(index)]->control;
+    const auto& controls = form.bound.controls;
+    if (code != 0 || index < 0 || index >= static_cast<int>(controls.size())) return;
+    Control& c = *controls[static_cast<std::size_t>(index)]->control;
     Forward([this, &c] { model_.UserClick(c); });
     return;
   }
-  BoundControl* b = ControlOfWindow(reinterpret_cast<HWND>(lParam));
-  if (b == nullptr) return;
-  Control& c = *b->control;
-  switch (c.kind()) {
-    case ControlKind::PushButton:
-      // The mouse's click; Enter and the space bar go to the model as keys.
-      if (code == BN_CLICKED) Forward([this, &c] { model_.UserClick(c); });
-      break;
-    case ControlKind::TextBox:
-      if (code == EN_CHANGE) OnTextEdited(*b);
-      break;
-    case ControlKind::ComboBox:
-    case ControlKind::DropDownList:
-      if (code == CBN_SELCHANGE) {
-        const int index = static_cast<int>(SendMessageW(b->hwnd, CB_GETCURSEL, 0, 0));
-        if (index >= 0) Forward([this, &c, index] { model_.UserChoose(c, index); });
-      } else if (code == CBN_EDITCHANGE) {
-        OnTextEdited(*b);
-      }
-      break;
-    default:
-      break;
-  }
+  // Reflected to the control that sent it.
+  if (Wnd* b = ControlOfWindow(reinterpret_cast<HWND>(lParam))) b->OnCommand(code);
 }
 
-LRESULT FormBinding::OnControlMessage(BoundControl& b, HWND hwnd, UINT message, WPARAM wParam,
+LRESULT FormBinding::OnControlMessage(Wnd& b, HWND hwnd, UINT message, WPARAM wParam,
                                       LPARAM lParam) {
-  Control& c = *b.control;
+  LRESULT handled = 0;
+  if (b.OnMessage(message, wParam, lParam, handled)) return handled;
+  Control& c = b.control;
   const bool clickable = ClickableByMouse(c.kind());
   switch (message) {
-    case WM_KEYDOWN: {
+    case WM_KEYDOWN:
       if (OnKeyDown(&b, nullptr, wParam, lParam)) return 0;
-      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      OnSelectionMaybeChanged(b);
-      return result;
-    }
+      return SystemHandles(b.bound, hwnd, message, wParam, lParam);
     case WM_CHAR:
       if (OnChar(&b, nullptr, hwnd, wParam, lParam)) return 0;
       break;
-    case WM_CUT:
-    case WM_PASTE:
-    case WM_CLEAR:
-    case WM_UNDO:
-    case EM_UNDO: {
-      // The edit's own menu (and any program) edits through these: the model makes the edit,
-      // as it does for the keys.
-      const bool text = c.kind() == ControlKind::TextBox || c.kind() == ControlKind::ComboBox;
-      if (syncing_ || !text || c.design().readOnly) break;
-      if (message == WM_CLEAR && c.selLength() == 0) return 0;  // nothing selected
-      KeyAction action;
-      action.route = KeyRoute::Edit;
-      action.edit = message == WM_CUT     ? EditAction::Cut
-                    : message == WM_PASTE ? EditAction::Paste
-                    : message == WM_CLEAR ? EditAction::Delete
-                                          : EditAction::Undo;
-      Forward([this, &c, action] { ApplyKey(model_, c, action, &clipboard_); });
-      return message == EM_UNDO ? TRUE : 0;
-    }
-    case WM_KEYUP: {
+    case WM_KEYUP:
       if (takenVirtualKey_ != 0 && takenVirtualKey_ == wParam) {
         takenVirtualKey_ = 0;  // a button clicks on the release of the space bar
         return 0;
       }
-      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      OnSelectionMaybeChanged(b);
-      return result;
-    }
+      return SystemHandles(b.bound, hwnd, message, wParam, lParam);
     case WM_SETFOCUS: {
       const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      if (!syncing_) {
+      if (!syncing()) {
         // The system's focus is on this control now: the mirror compares the model's focus
         // with it, and moves it on when a handler put the model's focus elsewhere.
-        syncedFocus_ = &c;
+        loop_.FocusShown(&c);
         if (c.CanFocus() && model_.focus() != &c) {
           model_.UserFocus(c);
-          mirror_.WantFull();
+          loop_.mirror().WantFull();
           PostMessageW(clock_, kSyncMessage, 0, 0);
         }
       }
       return result;
     }
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
+    case WM_LBUTTONDBLCLK:
       if (clickable) {
         // The model clicks it when the button is released over it.
         clicks_.Press(&b);
         SetCapture(hwnd);
         return 0;
       }
-      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      OnSelectionMaybeChanged(b);
-      return result;
-    }
-    case WM_LBUTTONUP: {
+      return SystemHandles(b.bound, hwnd, message, wParam, lParam);
+    case WM_LBUTTONUP:
       if (clickable) {
         if (GetCapture() == hwnd) ReleaseCapture();
-        if (clicks_.Release(&b, InsideClient(hwnd, lParam)) && !syncing_) {
+        if (clicks_.Release(&b, InsideClient(hwnd, lParam)) && !syncing()) {
           Forward([this, &c] { model_.UserClick(c); });
         }
         return 0;
       }
-      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      OnSelectionMaybeChanged(b);
-      return result;
-    }
+      return SystemHandles(b.bound, hwnd, message, wParam, lParam);
     case WM_MOUSEMOVE: {
-      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      if (!syncing_) {
-        if ((wParam & MK_LBUTTON) != 0) OnSelectionMaybeChanged(b);
-        Forward([this, &c] { model_.UserHover(c); }, false);
-      }
+      const LRESULT result = (wParam & MK_LBUTTON) != 0
+                                 ? SystemHandles(b.bound, hwnd, message, wParam, lParam)
+                                 : DefSubclassProc(hwnd, message, wParam, lParam);
+      if (!syncing()) Forward([this, &c] { model_.UserHover(c); }, false);
       return result;
     }
-    case WM_NCHITTEST:
-      // A group box lets the mouse through to the window beneath; a frame takes its clicks.
-      if (c.kind() == ControlKind::Frame) return HTCLIENT;
-      break;
     case WM_SETCURSOR:
       if (c.design().helpPointer && LOWORD(lParam) == HTCLIENT) {
         // The pointer over it is an arrow with a question mark.
         SetCursor(LoadCursorW(nullptr, IDC_HELP));
         return TRUE;
-      }
-      break;
-    case WM_PAINT:
-      if (c.kind() == ControlKind::Picture && HasPicture(c.form().name(), c.name())) {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(hwnd, &paint);
-        RECT client;
-        GetClientRect(hwnd, &client);
-        FillRect(dc, &client, ControlColors(b, dc));
-        DrawPicture(dc, c.form().name(), c.name(), SIZE{client.right, client.bottom});
-        EndPaint(hwnd, &paint);
-        return 0;
-      }
-      if (c.kind() == ControlKind::Frame) {
-        PaintFrame(b, hwnd);
-        return 0;
       }
       break;
     default:
@@ -381,100 +307,57 @@ LRESULT FormBinding::OnControlMessage(BoundControl& b, HWND hwnd, UINT message, 
 // ---------------------------------------------------------------------------------------------
 // Keys, edits and selections
 
-bool FormBinding::OnKeyDown(BoundControl* b, BoundForm* form, WPARAM wParam, LPARAM lParam) {
+bool FormBinding::OnKeyDown(Wnd* b, FormWindow* form, WPARAM wParam, LPARAM lParam) {
   takenKey_.reset();
   takenVirtualKey_ = 0;
   highSurrogate_ = 0;
-  if (syncing_) return false;
+  if (syncing()) return false;
   // An open list has the keys for itself.
-  if (b != nullptr && IsList(b->control->kind()) &&
-      SendMessageW(b->hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0) {
-    return false;
-  }
+  if (b != nullptr && b->KeepsKeys()) return false;
   const Keystroke key = KeystrokeOfKeyDown(wParam, lParam);
-  const KeyAction action = b != nullptr ? KeyOnControl(*b->control, key) : KeyOnForm(key);
+  const KeyAction action = b != nullptr ? KeyOnControl(b->control, key) : KeyOnForm(key);
   if (action.route == KeyRoute::System) return false;
   takenKey_ = key;
   takenVirtualKey_ = wParam;
-  if (action.route == KeyRoute::Swallow) return true;
-  if (b != nullptr) {
-    Control& c = *b->control;
-    Forward([this, &c, action] { ApplyKey(model_, c, action, &clipboard_); });
-  } else if (form != nullptr) {
-    Form& f = *form->form;
-    Forward([this, &f, action] { ApplyKey(model_, f, action); });
-  }
+  if (action.route != KeyRoute::Swallow) ApplyKeyAction(b, form, action);
   return true;
 }
 
-bool FormBinding::OnChar(BoundControl* b, BoundForm* form, HWND hwnd, WPARAM wParam,
-                         LPARAM lParam) {
+void FormBinding::ApplyKeyAction(Wnd* b, FormWindow* form, const KeyAction& action) {
+  if (b != nullptr) {
+    Control& c = b->control;
+    Forward([this, &c, action] { ApplyKey(model_, c, action, &clipboard_); });
+  } else if (form != nullptr) {
+    Form& f = *form->bound.form;
+    Forward([this, &f, action] { ApplyKey(model_, f, action); });
+  }
+}
+
+bool FormBinding::OnChar(Wnd* b, FormWindow* form, HWND hwnd, WPARAM wParam, LPARAM lParam) {
   const auto code = static_cast<wchar_t>(wParam);
   if (takenKey_ && CharOfKeyDown(*takenKey_, code)) {
     takenKey_.reset();  // the model had the key already
     return true;
   }
-  if (syncing_) return false;
-  if (b != nullptr && IsList(b->control->kind()) &&
-      SendMessageW(b->hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0) {
-    return false;
-  }
-  if (code >= 0xD800 && code <= 0xDBFF) {
+  if (syncing()) return false;
+  if (b != nullptr && b->KeepsKeys()) return false;
+  if (IsHighSurrogate(code)) {
     highSurrogate_ = code;  // the character comes whole with the next message
     return true;
   }
   char32_t character = code;
   const wchar_t high = highSurrogate_;
   highSurrogate_ = 0;
-  if (high != 0 && code >= 0xDC00 && code <= 0xDFFF) {
-    character = 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) +
-                (static_cast<char32_t>(code) - 0xDC00);
-  }
+  if (high != 0 && IsLowSurrogate(code)) character = FromSurrogates(high, code);
   Keystroke key;
   if (!KeystrokeOfChar(character, lParam, key)) return false;  // editing keys: the system's
-  const KeyAction action = b != nullptr ? KeyOnControl(*b->control, key) : KeyOnForm(key);
+  const KeyAction action = b != nullptr ? KeyOnControl(b->control, key) : KeyOnForm(key);
   if (action.route == KeyRoute::System) {
     if (high != 0 && b != nullptr) DefSubclassProc(hwnd, WM_CHAR, high, lParam);
     return false;
   }
-  if (action.route == KeyRoute::Swallow) return true;
-  if (b != nullptr) {
-    Control& c = *b->control;
-    Forward([this, &c, action] { ApplyKey(model_, c, action, &clipboard_); });
-  } else if (form != nullptr) {
-    Form& f = *form->form;
-    Forward([this, &f, action] { ApplyKey(model_, f, action); });
-  }
+  if (action.route != KeyRoute::Swallow) ApplyKeyAction(b, form, action);
   return true;
-}
-
-void FormBinding::OnTextEdited(BoundControl& b) {
-  if (syncing_ || b.edit == nullptr) return;
-  // An edit of the system's own (deleting, pasting, cutting, undoing): the whole new text with
-  // the caret.
-  const std::wstring text = WithoutCr(WindowText(b.edit));
-  DWORD start = 0, end = 0;
-  SendMessageW(b.edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  const int caret = ToModelIndex(text, static_cast<int>(end));
-  Control& c = *b.control;
-  const std::string utf8 = ToUtf8(text);
-  if (utf8 == c.text()) return;
-  Forward([this, &c, &utf8, caret] { model_.UserEditText(c, utf8, caret); });
-}
-
-void FormBinding::OnSelectionMaybeChanged(BoundControl& b) {
-  if (syncing_ || b.edit == nullptr || b.control->design().multiLine) return;
-  if (GetFocus() != b.edit) return;
-  const std::wstring text = WindowText(b.edit);
-  const Control& c = *b.control;
-  if (ToUtf8(text) != c.text()) return;  // an edit is on its way
-  DWORD from = 0, to = 0;
-  SendMessageW(b.edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-  const int start = ToModelIndex(text, static_cast<int>(from));
-  const int length = ToModelIndex(text, static_cast<int>(to)) - start;
-  if (c.selStart() == start && c.selLength() == length) return;
-  Control& control = *b.control;
-  Forward([this, &control, start, length] { model_.UserSelect(control, start, length); });
 }
 
 }  // namespace kestrane::win32

@@ -136,11 +136,7 @@ INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_COMMAND: {
       auto* prompt = reinterpret_cast<Prompt*>(GetWindowLongPtrW(dialog, DWLP_USER));
       if (LOWORD(wParam) == IDOK) {
-        HWND field = GetDlgItem(dialog, kAnswerId);
-        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(
-            GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
-        prompt->typed = std::move(text);
+        prompt->typed = TitleOf(GetDlgItem(dialog, kAnswerId));
         EndDialog(dialog, IDOK);
         return TRUE;
       }

@@ -21,58 +21,40 @@ bool KeyDownCharacter(char32_t character) {
          character == 8 || character == 27;
 }
 
+// The keys the model knows by name or by the character their key-down carries.
+struct NamedKey {
+  WPARAM virtualKey;
+  KeyName key;
+  char32_t character;
+};
+constexpr NamedKey kNamedKeys[] = {{VK_RETURN, KeyName::Enter, U'\r'},
+                                   {VK_TAB, KeyName::Tab, U'\t'},
+                                   {VK_UP, KeyName::Up, 0},
+                                   {VK_DOWN, KeyName::Down, 0},
+                                   {VK_LEFT, KeyName::Left, 0},
+                                   {VK_RIGHT, KeyName::Right, 0},
+                                   {VK_F1, KeyName::F1, 0},
+                                   {VK_SPACE, KeyName::Other, U' '},
+                                   {VK_BACK, KeyName::Backspace, 8},
+                                   {VK_DELETE, KeyName::Delete, 0},
+                                   {VK_INSERT, KeyName::Insert, 0},
+                                   {VK_ESCAPE, KeyName::Other, 27}};
+
 }  // namespace
 
 Keystroke KeystrokeOfKeyDown(WPARAM virtualKey, LPARAM flags) {
   Keystroke key;
   Modifiers(key, flags);
-  switch (virtualKey) {
-    case VK_RETURN:
-      key.key = KeyName::Enter;
-      key.character = U'\r';
-      break;
-    case VK_TAB:
-      key.key = KeyName::Tab;
-      key.character = U'\t';
-      break;
-    case VK_UP:
-      key.key = KeyName::Up;
-      break;
-    case VK_DOWN:
-      key.key = KeyName::Down;
-      break;
-    case VK_LEFT:
-      key.key = KeyName::Left;
-      break;
-    case VK_RIGHT:
-      key.key = KeyName::Right;
-      break;
-    case VK_F1:
-      key.key = KeyName::F1;
-      break;
-    case VK_SPACE:
-      key.character = U' ';
-      break;
-    case VK_BACK:
-      key.key = KeyName::Backspace;
-      key.character = 8;
-      break;
-    case VK_DELETE:
-      key.key = KeyName::Delete;
-      break;
-    case VK_INSERT:
-      key.key = KeyName::Insert;
-      break;
-    case VK_ESCAPE:
-      key.character = 27;
-      break;
-    default:
-      // With Ctrl, a letter key types its control code (Ctrl+V: 0x16), as its WM_CHAR will:
-      // the editing shortcuts (Ctrl+X, Ctrl+V, Ctrl+Z) are the model's.
-      if (key.control && !key.alt && virtualKey >= 'A' && virtualKey <= 'Z') {
-        key.character = static_cast<char32_t>(virtualKey - 'A' + 1);
-      }
-      break;
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.virtualKey != virtualKey) continue;
+    key.key = named.key;
+    key.character = named.character;
+    return key;
+  }
+  // With Ctrl, a letter key types its control code (Ctrl+V: 0x16), as its WM_CHAR will: the
+  // editing shortcuts (Ctrl+X, Ctrl+V, Ctrl+Z) are the model's.
+  if (key.control && !key.alt && virtualKey >= 'A' && virtualKey <= 'Z') {
+    key.character = static_cast<char32_t>(virtualKey - 'A' + 1);
   }
   return key;
 }

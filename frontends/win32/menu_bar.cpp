@@ -58,10 +58,8 @@ HMENU BuildMenuBar(const std::vector<std::unique_ptr<BoundControl>>& controls) {
   HMENU bar = CreateMenu();
   std::unordered_map<const BoundControl*, HMENU> menus;
   for (const auto& b : controls) {
-    if (!IsMenu(*b) || !ShownWithContainers(*b)) continue;
+    if (!IsMenu(*b) || !b->ShownWithContainers()) continue;
     const Control& c = *b->control;
-    bool holdsItems = false;
-    for (const auto& other : controls) holdsItems = holdsItems || other->container == b.get();
     HMENU parent = bar;
     if (b->container != nullptr) {
       const auto it = menus.find(b->container);
@@ -69,7 +67,7 @@ HMENU BuildMenuBar(const std::vector<std::unique_ptr<BoundControl>>& controls) {
       parent = it->second;
     }
     UINT flags = c.enabled() ? MF_ENABLED : MF_GRAYED;
-    if (holdsItems || b->container == nullptr) {
+    if (b->holds || b->container == nullptr) {
       HMENU menu = CreatePopupMenu();
       menus[b.get()] = menu;
       AppendMenuW(parent, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(menu),

@@ -53,11 +53,11 @@ void WindowPainted(std::string_view name) {
 
 void LabelPainted(HWND label, std::string_view name) {
   static std::map<HWND, std::wstring> shown;
-  std::wstring text = WindowText(label);
+  std::wstring text = TitleOf(label);
   auto [at, added] = shown.try_emplace(label, text);
   if (!added && at->second == text) return;
   at->second = std::move(text);
-  Mark("label", name, ToUtf8(at->second));
+  Mark("label", name, Utf8(at->second));
 }
 
 }  // namespace kestrane::win32::trace

@@ -19,16 +19,11 @@ std::wstring ToWide(std::string_view utf8) {
   return wide;
 }
 
-std::string ToUtf8(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(std::max(length, 0)), '\0');
-  if (length > 0) {
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+void EnableAgain(std::vector<HWND>& windows) {
+  for (HWND window : windows) {
+    if (IsWindow(window)) EnableWindow(window, TRUE);
   }
-  return utf8;
+  windows.clear();
 }
 
 std::wstring WithCrLf(std::wstring_view text) {
@@ -48,34 +43,6 @@ std::wstring WithoutCr(std::wstring_view text) {
     if (c != L'\r') out += c;
   }
   return out;
-}
-
-namespace {
-bool IsLowSurrogate(wchar_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
-bool IsHighSurrogate(wchar_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-}  // namespace
-
-int ToModelIndex(std::wstring_view text, int unitIndex) {
-  unitIndex = std::clamp(unitIndex, 0, static_cast<int>(text.size()));
-  int count = 0;
-  for (int i = 0; i < unitIndex; ++i) {
-    if (!IsLowSurrogate(text[static_cast<std::size_t>(i)])) ++count;
-  }
-  return count;
-}
-
-int ToUnitIndex(std::wstring_view text, int modelIndex) {
-  const int size = static_cast<int>(text.size());
-  int i = 0;
-  for (int seen = 0; i < size && seen < modelIndex; ++i) {
-    if (IsHighSurrogate(text[static_cast<std::size_t>(i)]) && i + 1 < size) ++i;
-    ++seen;
-  }
-  return i;
 }
 
 namespace {
@@ -178,10 +145,6 @@ const std::wstring& DesignFace() {
   }();
   return face;
 }
-
-}  // namespace
-
-namespace {
 
 // The width (lfWidth) that condenses a face wider than the design's to its width: captions of
 // the kind the windows show take about 0.39 of the pixel size per character in the design

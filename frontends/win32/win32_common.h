@@ -15,20 +15,20 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "frontends/editors/win32/win32_windows.h"
 #include "platform/form_model.h"
 
 namespace kestrane::win32 {
 
-// UTF-8 to UTF-16 (an invalid byte becomes U+FFFD) and back.
+// UTF-8 to UTF-16 (an invalid byte becomes U+FFFD); back with Utf8 (win32_windows.h).
 std::wstring ToWide(std::string_view utf8);
-std::string ToUtf8(std::wstring_view wide);
+// The windows that a modal box or form disabled take input again (those still there).
+void EnableAgain(std::vector<HWND>& windows);
 // Line breaks "\n" as the system's "\r\n", and back.
 std::wstring WithCrLf(std::wstring_view text);
 std::wstring WithoutCr(std::wstring_view text);
-// Positions: the model counts code points, the system UTF-16 units.
-int ToModelIndex(std::wstring_view text, int unitIndex);
-int ToUnitIndex(std::wstring_view text, int modelIndex);
 
 // The dots per inch the windows are laid out at: those of the screen the program starts on (96
 // when unknown), until a window is moved onto a screen of other dots per inch (WM_DPICHANGED).

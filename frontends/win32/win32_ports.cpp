@@ -65,11 +65,7 @@ class OtherWindowsDisabled {
   explicit OtherWindowsDisabled(HWND owner) : owner_(owner) {
     EnumThreadWindows(GetCurrentThreadId(), Disable, reinterpret_cast<LPARAM>(this));
   }
-  ~OtherWindowsDisabled() {
-    for (HWND window : disabled_) {
-      if (IsWindow(window)) EnableWindow(window, TRUE);
-    }
-  }
+  ~OtherWindowsDisabled() { EnableAgain(disabled_); }
   OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
   OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
 
@@ -87,6 +83,21 @@ class OtherWindowsDisabled {
   HWND owner_;
   std::vector<HWND> disabled_;
 };
+
+// The full path of a folder or file, in lower case, with a final backslash for a folder.
+std::wstring Normalized(const std::wstring& path, bool folder) {
+  std::vector<wchar_t> full(32768);
+  const DWORD length =
+      GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  std::wstring result =
+      length > 0 && length < full.size() ? std::wstring(full.data(), length) : path;
+  for (wchar_t& c : result) {
+    if (c == L'/') c = L'\\';
+  }
+  CharLowerBuffW(result.data(), static_cast<DWORD>(result.size()));
+  if (folder && (result.empty() || result.back() != L'\\')) result += L'\\';
+  return result;
+}
 
 }  // namespace
 
@@ -114,7 +125,7 @@ std::string Win32Dialogs::InputBox(std::string_view message, std::string_view ti
   const OtherWindowsDisabled others(owner);
   const std::optional<std::wstring> answer =
       RunInputPrompt(owner, TitleOrProgramName(title), ToWide(message), ToWide(defaultAnswer));
-  return answer ? ToUtf8(*answer) : std::string();
+  return answer ? Utf8(*answer) : std::string();
 }
 
 void Win32Dialogs::Beep() {
@@ -144,7 +155,7 @@ std::optional<std::string> Win32Dialogs::SaveFileName(std::string_view title,
   static const auto getSaveFileName =
       LateBound<GetSaveFileName>(L"comdlg32.dll", "GetSaveFileNameW");
   if (getSaveFileName == nullptr || !getSaveFileName(&dialog)) return std::nullopt;
-  return ToUtf8(file.data());
+  return Utf8(file.data());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,7 +166,7 @@ std::string Win32System::ShortDate() {
   if (GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 128) == 0) {
     return {};
   }
-  return ToUtf8(date);
+  return Utf8(date);
 }
 
 ScreenSize Win32System::Screen() {
@@ -171,7 +182,7 @@ std::string Win32System::ProgramDir() {
     if (length < path.size()) {
       std::wstring file(path.data(), length);
       const std::size_t slash = file.find_last_of(L"\\/");
-      return ToUtf8(slash == std::wstring::npos ? std::wstring(L".") : file.substr(0, slash));
+      return Utf8(slash == std::wstring::npos ? std::wstring(L".") : file.substr(0, slash));
     }
     path.resize(path.size() * 2);  // a long path: try again with room for it
   }
@@ -182,7 +193,7 @@ std::string Win32System::UserConfigDir() {
   std::wstring base = Environment(L"APPDATA");
   if (base.empty()) base = ShellFolder(CSIDL_APPDATA);
   if (!base.empty() && (base.back() == L'\\' || base.back() == L'/')) base.pop_back();
-  return ToUtf8(base + L"\\Kestrane");
+  return Utf8(base + L"\\Kestrane");
 }
 
 void Win32System::SetClipboard(std::string_view text) {
@@ -198,7 +209,7 @@ std::string Win32Clipboard::Text() {
       const std::size_t most = GlobalSize(memory) / sizeof(wchar_t);
       std::size_t length = 0;
       while (length < most && data[length] != L'\0') ++length;
-      text = ToUtf8(std::wstring(data, length));
+      text = Utf8(std::wstring(data, length));
       GlobalUnlock(memory);
     }
   }
@@ -222,25 +233,6 @@ void Win32Clipboard::SetText(std::string_view text) {
   }
   CloseClipboard();
 }
-
-namespace {
-
-// The full path of a folder or file, in lower case, with a final backslash for a folder.
-std::wstring Normalized(const std::wstring& path, bool folder) {
-  std::vector<wchar_t> full(32768);
-  const DWORD length =
-      GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  std::wstring result =
-      length > 0 && length < full.size() ? std::wstring(full.data(), length) : path;
-  for (wchar_t& c : result) {
-    if (c == L'/') c = L'\\';
-  }
-  CharLowerBuffW(result.data(), static_cast<DWORD>(result.size()));
-  if (folder && (result.empty() || result.back() != L'\\')) result += L'\\';
-  return result;
-}
-
-}  // namespace
 
 bool UnderProgramFiles(const std::string& path) {
   const std::wstring target = Normalized(ToWide(path), true);

@@ -90,6 +90,22 @@ std::string TextOf(HWND hwnd) {
   return win32::ShownTextOf(hwnd);
 }
 
+// Waits until a newly shown window stands still: the window manager may still move it to its
+// place after it is shown, and a click aimed at where it was would miss.
+bool WaitUntilPlaced(HWND window, int seconds) {
+  RECT last{};
+  int still = 0;
+  return WaitUntil(
+      [&] {
+        RECT now{};
+        if (!IsWindowVisible(window) || !GetWindowRect(window, &now)) return false;
+        still = EqualRect(&now, &last) ? still + 1 : 0;
+        last = now;
+        return still >= 6;  // 300 ms in one place
+      },
+      seconds);
+}
+
 std::string ClassOf(HWND hwnd) {
   wchar_t name[64] = {};
   GetClassNameW(hwnd, name, 64);
@@ -599,10 +615,22 @@ int Modal() {
   if (aboutWindow == nullptr) return 1;
   HWND readMe = ControlNamed(aboutWindow, "Command2", "About");
   if (readMe == nullptr) return 1;
+  Check(WaitUntilPlaced(aboutWindow, 30), "the about window comes to its place");
+  RECT clicked{};
+  GetWindowRect(readMe, &clicked);
   ClickAt(readMe);
   HWND disclaimer = WaitForExactTitle(L"Kestrane", 30);
   Check(disclaimer != nullptr, "\"Read Me\" opens the disclaimer");
-  if (disclaimer == nullptr) return 1;
+  if (disclaimer == nullptr) {
+    RECT now{};
+    GetWindowRect(readMe, &now);
+    std::printf(
+        "  \"Read Me\" was at %ld,%ld-%ld,%ld when clicked, is at %ld,%ld-%ld,%ld; active: "
+        "\"%s\"\n",
+        clicked.left, clicked.top, clicked.right, clicked.bottom, now.left, now.top, now.right,
+        now.bottom, win32::ForegroundTitle().c_str());
+    return 1;
+  }
   Check(WaitUntil([&] { return !IsWindowEnabled(window) && !IsWindowEnabled(aboutWindow); }, 30),
         "while it is open the calculator and the about window take no input");
   const LONG_PTR style = GetWindowLongPtrW(disclaimer, GWL_STYLE);
