@@ -76,8 +76,14 @@ async function visit(url, { firstResult = false } = {}) {
   return { context, page, bodies };
 }
 
-const paints = (page) => page.evaluate(() => Object.fromEntries(
-  performance.getEntriesByType('paint').map((e) => [e.name, e.startTime])));
+// The paint entries, once the first contentful paint is among them (it is reported a frame or
+// more after the paint itself).
+const paints = async (page) => {
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0,
+                             null, { timeout: 10000 }).catch(() => {});
+  return page.evaluate(() => Object.fromEntries(
+    performance.getEntriesByType('paint').map((e) => [e.name, e.startTime])));
+};
 
 const idle = async (page) => {
   await page.evaluate(() => {
@@ -194,8 +200,8 @@ console.log(`navigation to the first result shown: ${firstResult.toFixed(1)} ms;
             `first paint ${fp.toFixed(1)} ms: ${(firstResult / fp).toFixed(2)}x (limit 1.2x)`);
 console.log(`  the floor's field by the program's measure (its text seen, the next animation ` +
             `frame): ${floorFirstResult.toFixed(1)} ms`);
-console.log(`  first contentful paint: the program ${programPaints['first-contentful-paint']?.toFixed(1)} ms, ` +
-            `the floor ${floorPaints['first-contentful-paint']?.toFixed(1)} ms`);
+const fcp = (paints) => paints['first-contentful-paint']?.toFixed(1) ?? 'not reported';
+console.log(`  first contentful paint: the program ${fcp(programPaints)} ms, the floor ${fcp(floorPaints)} ms`);
 console.log(`a key to its result painted (${keys.length} keys): median ${q(0.5).toFixed(2)} ms, ` +
             `90th percentile ${q(0.9).toFixed(2)} ms, slowest ${keys[keys.length - 1].toFixed(2)} ms ` +
             `(limit 16 ms at the median)${missed ? `; ${missed} keys changed nothing` : ''}`);
