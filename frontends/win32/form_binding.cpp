@@ -419,9 +419,7 @@ void FormBinding::RunModal(Form& form) {
       if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
       break;
     }
-    if (PreTranslate(message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    Deliver(message);
   }
   loop_.mirror().RemoveModalLoop(id);
   for (auto it = modalLoops_.rbegin(); it != modalLoops_.rend(); ++it) {
@@ -430,6 +428,17 @@ void FormBinding::RunModal(Form& form) {
     modalLoops_.erase(std::next(it).base());
     break;
   }
+}
+
+void FormBinding::Deliver(const MSG& message) {
+  if (PreTranslate(message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+void FormBinding::RunMessages() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) Deliver(message);
 }
 
 bool FormBinding::PreTranslate(const MSG& message) {

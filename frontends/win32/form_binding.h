@@ -52,9 +52,11 @@ class FormBinding final : public ModalRunner, private BindingToolkit, private Co
     loop_.SetOnMainClosed(std::move(callback));
   }
 
-  // For the message loop, before TranslateMessage: true when the message was a menu shortcut
-  // and has been handled.
-  bool PreTranslate(const MSG& message);
+  // One message of the thread's queue, for every message loop of the program: the form's keys
+  // (a menu shortcut, a key the model takes) first, then the window it is for.
+  void Deliver(const MSG& message);
+  // The program's message loop, until the quit message.
+  void RunMessages();
 
   // The window of a form, or null while it has none.
   HWND Window(std::string_view formName) const;
@@ -66,6 +68,9 @@ class FormBinding final : public ModalRunner, private BindingToolkit, private Co
   void RunModal(Form& form) override;
 
  private:
+  // Before TranslateMessage: true when the message was a menu shortcut or a key the model takes,
+  // and has been handled.
+  bool PreTranslate(const MSG& message);
   struct FormWindow;
   static FormWindow* ViewOf(const BoundForm& form);
 

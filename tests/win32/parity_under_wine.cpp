@@ -338,11 +338,7 @@ class Run {
     busy_ = false;
     binding_.Sync();
     MSG message;
-    while (!finished_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-      if (binding_.PreTranslate(message)) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+    while (!finished_ && GetMessageW(&message, nullptr, 0, 0) > 0) binding_.Deliver(message);
     KillTimer(nullptr, timer);
     running = nullptr;
     return problem_.empty();
