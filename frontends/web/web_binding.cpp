@@ -511,7 +511,9 @@ void WebBinding::ShowForm(BoundForm& bound, bool printedChanged) {
       .Text("form", form.name())
       .Text("caption", form.caption())
       .Number("left", Pixels(form.left()))
-      .Number("top", Pixels(form.top()));
+      .Number("top", Pixels(form.top()))
+      .Number("widthTwips", form.width())
+      .Number("heightTwips", form.height());
   if (printedChanged) ops_.Raw("printed", PrintedJson(bound.printed));
 }
 

@@ -4,23 +4,24 @@
 // sheet and no script), doing nothing. Prints figures:
 // - the transfer size of everything the first visit loads, raw and gzip-compressed;
 // - navigation to the first result shown (the current field's text, at the next animation frame)
-//   beside the floor's first paint (and both pages' first contentful paint, and the floor's
-//   field by the same measure as the program's);
+//   beside the floor's first paint, over ROUNDS visits of each in turn (and the program's own
+//   window drawn, both pages' first contentful paint, and the floor's field by the same
+//   measure as the program's);
 // - a key to its result painted: from the key's event to the next animation frame after the
 //   mirror wrote the power's new text (median, 90th percentile);
 // - idle: timer and animation-frame callbacks over 10 s while nothing changes (focus on a
 //   button, so no caret blinks);
 // - memory: the page's JS heap and the module's memory, beside the floor's heap.
-// Usage: node bench_page.mjs SITE_DIR [KEYS] [IDLE_SECONDS]
+// Usage: node bench_page.mjs SITE_DIR [KEYS] [IDLE_SECONDS] [ROUNDS]
 import { mkdtemp, cp, writeFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { gzipSync } from 'node:zlib';
 import path from 'node:path';
 import { serve, launch, settle } from './browser.mjs';
 
-const [siteDir, keyCount = '200', idleSeconds = '10'] = process.argv.slice(2);
+const [siteDir, keyCount = '200', idleSeconds = '10', startRounds = '15'] = process.argv.slice(2);
 if (!siteDir) {
-  console.error('usage: node bench_page.mjs SITE_DIR [KEYS] [IDLE_SECONDS]');
+  console.error('usage: node bench_page.mjs SITE_DIR [KEYS] [IDLE_SECONDS] [ROUNDS]');
   process.exit(2);
 }
 const folder = await mkdtemp(path.join(tmpdir(), 'kestrane-bench-'));
@@ -48,10 +49,19 @@ const counting = (firstResult) => {
   wrap('requestAnimationFrame', 'frame');
   if (!firstResult) return;
   const frame = window.requestAnimationFrame;
+  // The field shown: the program's, or the first view's (the page's picture of the window
+  // until the program draws its own).
+  const shown = (selector) => {
+    const field = document.querySelector(selector);
+    return field && field.value !== '' && !field.closest('[hidden]');
+  };
   const look = () => {
-    const current = document.querySelector('[data-control="A"]');
-    if (current && current.value !== '' && !current.closest('[hidden]')) {
+    if (window.__firstResult === undefined &&
+        shown('[data-control="A"], #first-view [data-first-view="A"]')) {
       frame(() => { window.__firstResult = performance.now(); });
+    }
+    if (shown('[data-control="A"]')) {
+      frame(() => { window.__programDrawn = performance.now(); });
       return;
     }
     frame(look);
@@ -171,6 +181,34 @@ const moduleMemory = await page.evaluate(() => (window.Module && Module.HEAP8
 const programBytes = program.bodies.filter((b) => !b.url.endsWith('floor.html'));
 await program.context.close();
 
+// ---- navigation to the first result, the program and the floor in turn ----
+// One visit of each per round, in the order A B, B A, ... so that a load that rises or falls
+// weighs on both; the ratio is the median of the rounds'.
+const rounds = [];
+for (let i = 0; i < Number(startRounds); ++i) {
+  const round = {};
+  for (const which of i % 2 === 0 ? ['program', 'floor'] : ['floor', 'program']) {
+    const v = await visit(server.url + (which === 'program' ? 'index.html' : 'floor.html'),
+                          { firstResult: true });
+    if (which === 'program') {
+      await v.page.waitForFunction(() => window.__programDrawn !== undefined, null,
+                                   { timeout: 30000 });
+      Object.assign(round, await v.page.evaluate(() => ({
+        first: window.__firstResult, drawn: window.__programDrawn })));
+    } else {
+      await v.page.waitForLoadState('load');
+      round.floor = (await paints(v.page))['first-paint'];
+    }
+    await v.context.close();
+  }
+  rounds.push(round);
+}
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const m = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[m] : (sorted[m - 1] + sorted[m]) / 2;
+};
+
 // ---- the floor ----
 const floor = await visit(server.url + 'floor.html', { firstResult: true });
 await floor.page.waitForLoadState('load');
@@ -195,9 +233,15 @@ for (const { url, bytes } of programBytes) {
               `gzip ${String(z).padStart(8)} B`);
 }
 console.log(`  all: ${kb(raw)}, gzip ${kb(gz)} (limit 400 KB)`);
-const fp = floorPaints['first-paint'];
-console.log(`navigation to the first result shown: ${firstResult.toFixed(1)} ms; the floor's ` +
-            `first paint ${fp.toFixed(1)} ms: ${(firstResult / fp).toFixed(2)}x (limit 1.2x)`);
+const ratios = rounds.map((r) => r.first / r.floor);
+console.log(`navigation to the first result shown (${rounds.length} rounds, the medians): ` +
+            `${median(rounds.map((r) => r.first)).toFixed(1)} ms; the floor's first paint ` +
+            `${median(rounds.map((r) => r.floor)).toFixed(1)} ms: ${median(ratios).toFixed(2)}x ` +
+            `(limit 1.2x; rounds ${Math.min(...ratios).toFixed(2)} to ${Math.max(...ratios).toFixed(2)}x)`);
+console.log(`  the program's own window drawn (it takes input from then): ` +
+            `${median(rounds.map((r) => r.drawn)).toFixed(1)} ms; before it the page's first view`);
+console.log(`  the first visit alone: the first result ${firstResult.toFixed(1)} ms, the floor's ` +
+            `first paint ${floorPaints['first-paint'].toFixed(1)} ms`);
 console.log(`  the floor's field by the program's measure (its text seen, the next animation ` +
             `frame): ${floorFirstResult.toFixed(1)} ms`);
 const fcp = (paints) => paints['first-contentful-paint']?.toFixed(1) ?? 'not reported';

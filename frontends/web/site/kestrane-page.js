@@ -199,6 +199,7 @@ const Kestrane = (() => {
     if (!form) return;
     form.title.textContent = op.caption;
     form.root.setAttribute('aria-label', op.caption);
+    form.twips = [op.widthTwips, op.heightTwips];
     if (!form.modal) {
       form.root.style.left = px(op.left);
       form.root.style.top = px(op.top);
@@ -783,8 +784,7 @@ const Kestrane = (() => {
       if (!(r.width > 0)) return;
       design = {width: r.width, height: r.height, ...neededScale(main.root)};
     }
-    const fit = Math.min((pageWidth() - 2 * kMargin) / design.width,
-                         (pageHeight() - 2 * kMargin) / design.height);
+    const fit = fitOf(design.width, design.height);
     const wasNarrow = narrow;
     narrow = fit < design.need;
     scale = narrow ? 1 : Math.min(kMaxScale, fit);
@@ -803,13 +803,22 @@ const Kestrane = (() => {
       root.style.translate = '';
       return;
     }
-    const was = parseFloat(root.style.zoom) || 1;
+    placeAt(root, scale, form.modal);
+  }
+  // The scale at which a window of w x h CSS px fills the page.
+  function fitOf(w, h) {
+    return Math.min((pageWidth() - 2 * kMargin) / w, (pageHeight() - 2 * kMargin) / h);
+  }
+  function placeAt(root, scale, modal = false) {
+    // Measured unzoomed: a zoomed window's borders are drawn in whole device pixels, so its
+    // size over the zoom is not its own, and a window placed again would move.
+    root.style.zoom = '';
     const r = root.getBoundingClientRect();
     if (!(r.width > 0)) return;  // hidden: placed when shown
-    const [w, h] = [r.width / was, r.height / was];
-    const s = Math.min(scale, (pageWidth() - 2 * kMargin) / w, (pageHeight() - 2 * kMargin) / h);
+    const [w, h] = [r.width, r.height];
+    const s = Math.min(scale, fitOf(w, h));
     root.style.zoom = String(s);
-    if (form.modal) return;  // centred on the page by the dialog's own place
+    if (modal) return;  // centred on the page by the dialog's own place
     const left = parseFloat(root.style.left) || 0;
     const top = parseFloat(root.style.top) || 0;
     const inside = (v, low, high) => Math.max(low, Math.min(high, v));
@@ -823,10 +832,10 @@ const Kestrane = (() => {
     dialog.style.zoom = '';
     if (narrow) return;
     const r = dialog.getBoundingClientRect();
-    dialog.style.zoom = String(Math.min(scale, (pageWidth() - 2 * kMargin) / r.width,
-                                        (pageHeight() - 2 * kMargin) / r.height));
+    dialog.style.zoom = String(Math.min(scale, fitOf(r.width, r.height)));
   }
   function reflowAll() {
+    if (firstView) showFirstView();
     fitPage();
     for (const form of forms.values()) reflow(form);
     for (const dialog of document.querySelectorAll('dialog.box[open]')) scaleBox(dialog);
@@ -1707,6 +1716,7 @@ const Kestrane = (() => {
   }
 
   function ended() {
+    dropFirstView();
     running = false;
     test.timers = {};  // the program has ended: no timer of it runs
     clock(false);
@@ -1741,16 +1751,136 @@ const Kestrane = (() => {
       }
       reflowDirty();
       summarize();
+      if (firstView && [...forms.values()].some((f) => f.main && !f.root.hidden)) dropFirstView();
     } finally {
       mirroring = was;
     }
     test.applied += 1;
   }
 
+  // ---- the first view ----
+
+  // The page comes with the main window as the program draws it when it starts on the shipped
+  // settings (first-view.html, made by the program in this page and checked against it by the
+  // tests), so that the browser draws it with the page, before the module has arrived. The
+  // program's own window takes its place as soon as it is drawn. It is a picture: inert,
+  // hidden from assistive technology, its elements named by data-first-view instead of
+  // data-control (and data-first-form for data-form), no ids. It stands only where it is what
+  // the program will draw: storage holds no settings or just the ones the program leaves at
+  // its start, and the page is wide (a narrow page lays the window out with the program).
+  let firstView = document.getElementById('first-view');
+
+  // What storage holds of the program, as a hash ('' when it holds nothing or is refused: the
+  // program then starts on the shipped settings).
+  function storedFingerprint() {
+    let hash = 0x811c9dc5;
+    try {
+      const keys = Object.keys(localStorage)
+        .filter((k) => k.startsWith('Kestrane/') && k !== 'Kestrane/.probe').sort();
+      if (keys.length === 0) return '';
+      for (const key of keys) {
+        const text = `${key}\n${localStorage.getItem(key)}\n`;
+        for (let i = 0; i < text.length; ++i) {
+          hash = Math.imul(hash ^ text.charCodeAt(i), 0x01000193) >>> 0;
+        }
+      }
+    } catch (e) {
+      return '';
+    }
+    return hash.toString(16).padStart(8, '0');
+  }
+
+  function dropFirstView() {
+    if (firstView) firstView.remove();
+    firstView = null;
+  }
+
+  function showFirstView() {
+    try {
+      placeFirstView();
+    } catch (e) {
+      dropFirstView();  // a first view not of this page: the program draws the window alone
+    }
+  }
+  function placeFirstView() {
+    const root = firstView && firstView.firstElementChild;
+    const data = firstView && firstView.dataset;
+    const stored = storedFingerprint();
+    if (!root || (stored !== '' && stored !== data.storage)) {
+      dropFirstView();
+      return;
+    }
+    // Where the program puts its main window: centred across the screen and a third of the
+    // way down its free height (whole twips), in CSS px as the program sends them.
+    const [w, h] = data.twips.split(' ').map(Number);
+    const whole = (a, b) => Math.trunc(a / b);
+    const pixels = (twips) => Number((twips / 15).toPrecision(10));
+    root.style.left = px(pixels(whole(screenTwips(false) - w, 2)));
+    root.style.top = px(pixels(whole(screenTwips(true) - h, 3)));
+    // The window's size as the program's page measures it when it first shows it.
+    const [width, height, need] = data.design.split(' ').map(Number);
+    const fit = fitOf(width, height);
+    if (!(fit >= need)) {
+      dropFirstView();  // a narrow page
+      return;
+    }
+    placeAt(root, Math.min(kMaxScale, fit));
+  }
+  if (firstView) showFirstView();
+
+  // The main window as it stands, as the page's first view: its elements' states written as
+  // their attributes, its names and ids taken off; with the window's size in twips, its size
+  // and the scale its text and targets need as the page measured them (the design), and the
+  // hash of what storage holds now.
+  function firstViewOf() {
+    const main = [...forms.values()].find((f) => f.main);
+    if (!main || main.root.hidden || !design || !main.twips) return null;
+    const copy = main.root.cloneNode(true);
+    const live = [main.root, ...main.root.querySelectorAll('*')];
+    const copies = [copy, ...copy.querySelectorAll('*')];
+    live.forEach((el, i) => {
+      const c = copies[i];
+      if (el.tagName === 'INPUT' && (el.type === 'radio' || el.type === 'checkbox')) {
+        c.toggleAttribute('checked', el.checked);
+      } else if (el.tagName === 'INPUT') {
+        c.setAttribute('value', el.value);
+      } else if (el.tagName === 'SELECT') {
+        [...c.options].forEach((o, j) => o.toggleAttribute('selected', j === el.selectedIndex));
+        // None chosen: a list of the page shows its first, unless an empty one is.
+        if (el.selectedIndex < 0) c.prepend(Object.assign(document.createElement('option'),
+                                                          {selected: true, hidden: true}));
+      } else if (el.tagName === 'TEXTAREA') {
+        c.textContent = el.value;
+      } else if (el.tagName === 'CANVAS') {
+        const picture = document.createElement('img');
+        picture.className = el.className;
+        picture.style.cssText = el.style.cssText;
+        picture.alt = '';
+        picture.src = el.toDataURL('image/png');
+        c.replaceWith(picture);
+      }
+      if ('control' in c.dataset) {
+        c.dataset.firstView = c.dataset.control;
+        delete c.dataset.control;
+      }
+      if ('form' in c.dataset) {
+        c.dataset.firstForm = c.dataset.form;
+        delete c.dataset.form;
+      }
+      for (const name of ['id', 'for', 'name']) c.removeAttribute(name);
+    });
+    for (const name of ['zoom', 'translate', 'left', 'top']) copy.style.removeProperty(name);
+    return `<div id="first-view" inert aria-hidden="true" data-twips="${main.twips.join(' ')}" ` +
+      `data-design="${design.width} ${design.height} ${design.need}" ` +
+      `data-storage="${storedFingerprint()}">\n${copy.outerHTML}\n</div>\n`;
+  }
+
   // ---- what tests and users' own scripts may use ----
   const test = {
     // The page's arrangement: narrow, or the windows' scale and what sets its least.
     layout: () => ({narrow, scale, need: design && design.need, by: design && design.by}),
+    // The page's first view as first-view.html holds it, made from the main window now.
+    firstView: firstViewOf,
     boxes: [], downloads: [], clipboard: null, beeps: 0, applied: 0,
     timers: {},  // "Form.Timer" -> whether it runs (the model's)
     // Resolves once every queued event has been run and the program waits for the next.
