@@ -28,7 +28,7 @@ const fail = (text) => failures.push(text);
 
 // A page of the site in a fresh context; the module is held back until `release()`.
 async function open({ width = 1280, height = 800, screen = null, storage = null, touch = false,
-                      hold = false } = {}) {
+                      hold = false, query = '' } = {}) {
   const options = { viewport: { width, height }, screen: screen || { width, height } };
   if (touch) Object.assign(options, { deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   const context = await browser.newContext({ ...options, serviceWorkers: 'block' });
@@ -49,7 +49,7 @@ async function open({ width = 1280, height = 800, screen = null, storage = null,
     const gate = new Promise((resolve) => { release = resolve; });
     await page.route('**/kestrane.wasm', async (route) => { await gate; await route.continue(); });
   }
-  await page.goto(server.url + 'index.html');
+  await page.goto(server.url + 'index.html' + query);
   await page.waitForFunction(() => window.kestrane !== undefined);
   return { context, page, problems, release: () => release() };
 }
@@ -84,8 +84,9 @@ function watchSwap(viewOf) {
   }).observe(document, { childList: true, subtree: true });
 }
 
+const kRecord = '?record-first-view';
 if (!check) {
-  const { context, page, problems } = await open();
+  const { context, page, problems } = await open({ query: kRecord });
   await started(page);
   const view = await page.evaluate(() => window.kestrane.firstView());
   if (!view) throw new Error('the page drew no main window');
@@ -97,7 +98,7 @@ if (!check) {
   const shipped = await readFile(file, 'utf8');
   // What the program draws now at its start, and the storage it leaves.
   {
-    const { context, page, problems } = await open();
+    const { context, page, problems } = await open({ query: kRecord });
     await started(page);
     const view = await page.evaluate(() => window.kestrane.firstView());
     if (view !== shipped) {
@@ -170,16 +171,82 @@ if (!check) {
     await context.close();
   }
 
-  // Where the first view is not drawn: a narrow page, settings the user changed.
-  const changed = { 'Kestrane/KT32.ini': (await readFile(new URL('../../packaging/KT32.ini', import.meta.url), 'latin1')).replace(/\d/, '9') };
-  for (const [what, options] of [
+  // A narrow page: no first view, but the page's own window made from the program's first
+  // operations, taking input before the program runs; the program keeps that window, and a
+  // tap made before it ran does what it does after.
+  const kNarrow = [
     ['a phone', { width: 390, height: 844, touch: true }],
+    ['a phone on its side', { width: 844, height: 390, touch: true }],
+    ['a tablet', { width: 600, height: 900, touch: true }],
     ['800x600', { width: 800, height: 600 }],
-    ['other settings in storage', { storage: changed }],
-  ]) {
+  ];
+  const tapped = async (page, touch) => {
+    const option = page.locator('[data-control="SPh"]');
+    await (touch ? option.tap() : option.click());
+  };
+  for (const [what, options] of kNarrow) {
     const { context, page, problems, release } = await open({ ...options, hold: true });
     const shown = await page.evaluate(() => document.getElementById('first-view') !== null);
     if (shown) fail(`${what}: the first view is drawn`);
+    const before = await page.evaluate(`(${viewOf})('data-control')`);
+    if (!before) {
+      fail(`${what}: no window before the program runs`);
+      await context.close();
+      continue;
+    }
+    {
+      await page.evaluate(() => { window.__made = document.querySelector('[data-form][role=application]'); });
+      release();
+      await started(page);
+      const kept = await page.evaluate(() => window.__made === document.querySelector('[data-form][role=application]'));
+      if (!kept) fail(`${what}: the program made its window again`);
+      const after = await page.evaluate(`(${viewOf})('data-control')`);
+      const far = before.rect.map((v, i) => Math.abs(v - after.rect[i]));
+      if (Math.max(...far) > 0.5) {
+        fail(`${what}: the window at ${before.rect.map((v) => v.toFixed(1))} before the program ` +
+             `ran, at ${after.rect.map((v) => v.toFixed(1))} after`);
+      }
+      for (const name of Object.keys(after.texts)) {
+        if (before.texts[name] !== after.texts[name]) {
+          fail(`${what}: ${name} showed "${before.texts[name]}" before the program ran, ` +
+               `"${after.texts[name]}" after`);
+        }
+      }
+    }
+    failures.push(...problems.map((p) => `${what}: ${p}`));
+    await context.close();
+    // "1 - Phase" tapped before the program runs, and after.
+    const states = [];
+    for (const early of [true, false]) {
+      const run = await open({ ...options, hold: early });
+      if (early) {
+        await tapped(run.page, options.touch);
+        run.release();
+      }
+      await started(run.page);
+      if (!early) await tapped(run.page, options.touch);
+      await settle(run.page);
+      states.push(await run.page.evaluate(`(${viewOf})('data-control')`));
+      failures.push(...run.problems.map((p) => `${what}: ${p}`));
+      await run.context.close();
+    }
+    const [early, late] = states;
+    if (early.texts.SPh !== 'true') fail(`${what}: "1 - Phase" tapped before the program ran is not chosen`);
+    for (const name of Object.keys(late.texts)) {
+      if (early.texts[name] !== late.texts[name]) {
+        fail(`${what}: after "1 - Phase" tapped before the program ran ${name} shows ` +
+             `"${early.texts[name]}", after it ran "${late.texts[name]}"`);
+      }
+    }
+  }
+
+  // Settings the user changed: nothing drawn before the program runs.
+  const changed = { 'Kestrane/KT32.ini': (await readFile(new URL('../../packaging/KT32.ini', import.meta.url), 'latin1')).replace(/\d/, '9') };
+  for (const [what, options] of [['other settings in storage', {}],
+                                 ['other settings in storage, a phone', kNarrow[0][1]]]) {
+    const { context, page, problems, release } = await open({ ...options, storage: changed, hold: true });
+    const drawn = await page.evaluate(() => document.querySelectorAll('#first-view, [data-form]').length);
+    if (drawn) fail(`${what}: a window is drawn before the program runs`);
     release();
     await started(page);
     failures.push(...problems.map((p) => `${what}: ${p}`));
@@ -202,7 +269,8 @@ if (!check) {
     console.error(failures.join('\n'));
   } else {
     console.log(`${file}: the program's first view; drawn and replaced where it must be, at ` +
-                `${kWide.length} sizes and screens`);
+                `${kWide.length} wide pages and screens; on ${kNarrow.length} narrow ones the ` +
+                'page\'s own window from the program\'s first operations');
   }
 }
 await browser.close();

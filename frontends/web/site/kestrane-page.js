@@ -1728,8 +1728,15 @@ const Kestrane = (() => {
 
   // ---- the view operations ----
 
+  // The program's view operations.
   function apply(json) {
-    const ops = JSON.parse(json);
+    let ops = JSON.parse(json);
+    if (recording && !recorded && ops.some((op) => op.op === 'form')) recorded = json;
+    if (firstOps && ops.some((op) => op.op === 'form')) ops = takeOver(ops);
+    applyOps(ops);
+    test.applied += 1;
+  }
+  function applyOps(ops) {
     const was = mirroring;
     mirroring = true;
     try {
@@ -1755,7 +1762,6 @@ const Kestrane = (() => {
     } finally {
       mirroring = was;
     }
-    test.applied += 1;
   }
 
   // ---- the first view ----
@@ -1767,8 +1773,17 @@ const Kestrane = (() => {
   // hidden from assistive technology, its elements named by data-first-view instead of
   // data-control (and data-first-form for data-form), no ids. It stands only where it is what
   // the program will draw: storage holds no settings or just the ones the program leaves at
-  // its start, and the page is wide (a narrow page lays the window out with the program).
+  // its start, and the page is wide.
+  // A narrow page lays its windows out itself: there the page applies the program's first view
+  // operations, which come with the page too (#first-ops), and its window is the page's own,
+  // taking input at once; what the user does waits in the queue for the program. When the
+  // program's first operations are these (but for the window's place on the screen), the
+  // window is kept as it is; otherwise it is made again from them.
   let firstView = document.getElementById('first-view');
+  let firstOps = null;  // the text of the operations applied before the program's, until it
+                        // sends its own
+  const recording = params.has('record-first-view');
+  let recorded = null;  // with ?record-first-view, the program's first operations
 
   // What storage holds of the program, as a hash ('' when it holds nothing or is refused: the
   // program then starts on the shipped settings).
@@ -1793,6 +1808,8 @@ const Kestrane = (() => {
   function dropFirstView() {
     if (firstView) firstView.remove();
     firstView = null;
+    const ops = document.getElementById('first-ops');
+    if (ops) ops.remove();
   }
 
   function showFirstView() {
@@ -1821,12 +1838,33 @@ const Kestrane = (() => {
     const [width, height, need] = data.design.split(' ').map(Number);
     const fit = fitOf(width, height);
     if (!(fit >= need)) {
-      dropFirstView();  // a narrow page
+      startNarrow();
       return;
     }
     placeAt(root, Math.min(kMaxScale, fit));
   }
-  if (firstView) showFirstView();
+  // A narrow page: the window made and laid out from the program's first operations.
+  function startNarrow() {
+    const ops = document.getElementById('first-ops');
+    const text = ops && ops.textContent;
+    dropFirstView();
+    if (!text || forms.size > 0) return;
+    firstOps = text;
+    applyOps(JSON.parse(text));  // the page keeps what it is given of them: a copy
+  }
+  // The program's first operations, where the page has applied its own: those that place the
+  // windows, give the focus and tell the timers if the rest are the page's; all of them, on a
+  // page made empty again, if not.
+  function takeOver(ops) {
+    const placeless = (list) => JSON.stringify(list.filter((op) => op.op !== 'timers')
+      .map((op) => (op.op === 'formset' ? {...op, left: 0, top: 0} : op)));
+    const same = placeless(ops) === placeless(JSON.parse(firstOps));
+    firstOps = null;
+    if (same) return ops.filter((op) => ['formset', 'focus', 'timers'].includes(op.op));
+    for (const name of [...forms.keys()]) dropForm(name);
+    keyTables.clear();
+    return ops;
+  }
 
   // The main window as it stands, as the page's first view: its elements' states written as
   // their attributes, its names and ids taken off; with the window's size in twips, its size
@@ -1870,9 +1908,14 @@ const Kestrane = (() => {
       for (const name of ['id', 'for', 'name']) c.removeAttribute(name);
     });
     for (const name of ['zoom', 'translate', 'left', 'top']) copy.style.removeProperty(name);
+    // The program's first operations but the timers' (which the program tells again), in a
+    // script element that no text of them ends.
+    const ops = recorded && JSON.stringify(JSON.parse(recorded).filter((op) => op.op !== 'timers'))
+      .replace(/</g, '\\u003c');
     return `<div id="first-view" inert aria-hidden="true" data-twips="${main.twips.join(' ')}" ` +
       `data-design="${design.width} ${design.height} ${design.need}" ` +
-      `data-storage="${storedFingerprint()}">\n${copy.outerHTML}\n</div>\n`;
+      `data-storage="${storedFingerprint()}">\n${copy.outerHTML}\n</div>\n` +
+      (ops ? `<script type="application/json" id="first-ops">${ops}</script>\n` : '');
   }
 
   // ---- what tests and users' own scripts may use ----
@@ -1901,6 +1944,8 @@ const Kestrane = (() => {
     ended: () => !running,
     clockRunning: () => clockTimer !== null,
   };
+
+  if (firstView) showFirstView();
 
   return {
     nextEvent, apply, clock, box, beep, shortDate, screenTwips, copy, download, notepad,
