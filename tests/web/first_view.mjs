@@ -194,23 +194,21 @@ if (!check) {
       await context.close();
       continue;
     }
-    {
-      await page.evaluate(() => { window.__made = document.querySelector('[data-form][role=application]'); });
-      release();
-      await started(page);
-      const kept = await page.evaluate(() => window.__made === document.querySelector('[data-form][role=application]'));
-      if (!kept) fail(`${what}: the program made its window again`);
-      const after = await page.evaluate(`(${viewOf})('data-control')`);
-      const far = before.rect.map((v, i) => Math.abs(v - after.rect[i]));
-      if (Math.max(...far) > 0.5) {
-        fail(`${what}: the window at ${before.rect.map((v) => v.toFixed(1))} before the program ` +
-             `ran, at ${after.rect.map((v) => v.toFixed(1))} after`);
-      }
-      for (const name of Object.keys(after.texts)) {
-        if (before.texts[name] !== after.texts[name]) {
-          fail(`${what}: ${name} showed "${before.texts[name]}" before the program ran, ` +
-               `"${after.texts[name]}" after`);
-        }
+    await page.evaluate(() => { window.__made = document.querySelector('[data-form][role=application]'); });
+    release();
+    await started(page);
+    const kept = await page.evaluate(() => window.__made === document.querySelector('[data-form][role=application]'));
+    if (!kept) fail(`${what}: the program made its window again`);
+    const after = await page.evaluate(`(${viewOf})('data-control')`);
+    const far = before.rect.map((v, i) => Math.abs(v - after.rect[i]));
+    if (Math.max(...far) > 0.5) {
+      fail(`${what}: the window at ${before.rect.map((v) => v.toFixed(1))} before the program ` +
+           `ran, at ${after.rect.map((v) => v.toFixed(1))} after`);
+    }
+    for (const name of Object.keys(after.texts)) {
+      if (before.texts[name] !== after.texts[name]) {
+        fail(`${what}: ${name} showed "${before.texts[name]}" before the program ran, ` +
+             `"${after.texts[name]}" after`);
       }
     }
     failures.push(...problems.map((p) => `${what}: ${p}`));
