@@ -1834,14 +1834,15 @@ const Kestrane = (() => {
     const pixels = (twips) => Number((twips / 15).toPrecision(10));
     root.style.left = px(pixels(whole(screenTwips(false) - w, 2)));
     root.style.top = px(pixels(whole(screenTwips(true) - h, 3)));
-    // The window's size as the program's page measures it when it first shows it.
-    const [width, height, need] = data.design.split(' ').map(Number);
-    const fit = fitOf(width, height);
-    if (!(fit >= need)) {
+    // Measured as the page measures the program's window (unzoomed, with this browser's
+    // faces), against the scale the design needs.
+    root.style.zoom = '';
+    const r = root.getBoundingClientRect();
+    if (!(fitOf(r.width, r.height) >= Number(data.need))) {
       startNarrow();
       return;
     }
-    placeAt(root, Math.min(kMaxScale, fit));
+    placeAt(root, Math.min(kMaxScale, fitOf(r.width, r.height)));
   }
   // A narrow page: the window made and laid out from the program's first operations.
   function startNarrow() {
@@ -1867,9 +1868,8 @@ const Kestrane = (() => {
   }
 
   // The main window as it stands, as the page's first view: its elements' states written as
-  // their attributes, its names and ids taken off; with the window's size in twips, its size
-  // and the scale its text and targets need as the page measured them (the design), and the
-  // hash of what storage holds now.
+  // their attributes, its names and ids taken off; with the window's size in twips, the scale
+  // its text and targets need as the page measured it, and the hash of what storage holds now.
   function firstViewOf() {
     const main = [...forms.values()].find((f) => f.main);
     if (!main || main.root.hidden || !design || !main.twips) return null;
@@ -1913,7 +1913,7 @@ const Kestrane = (() => {
     const ops = recorded && JSON.stringify(JSON.parse(recorded).filter((op) => op.op !== 'timers'))
       .replace(/</g, '\\u003c');
     return `<div id="first-view" inert aria-hidden="true" data-twips="${main.twips.join(' ')}" ` +
-      `data-design="${design.width} ${design.height} ${design.need}" ` +
+      `data-need="${design.need}" ` +
       `data-storage="${storedFingerprint()}">\n${copy.outerHTML}\n</div>\n` +
       (ops ? `<script type="application/json" id="first-ops">${ops}</script>\n` : '');
   }
