@@ -251,6 +251,25 @@ if (!check) {
     await context.close();
   }
 
+  // The module not to be had: the window drawn before it is taken away, and the page says so.
+  for (const [what, options, file] of [['a wide page', {}, 'kestrane.wasm'],
+                                       ['a phone', kNarrow[0][1], 'kestrane.wasm'],
+                                       ['a phone, no loader', kNarrow[0][1], 'kestrane.js']]) {
+    const { context, page } = await open({ ...options, hold: true });
+    await page.unroute('**/kestrane.wasm');
+    await page.route(`**/${file}`, (route) => route.abort());
+    await page.reload();
+    const note = await page.waitForFunction(() => {
+      const p = document.querySelector('p.ended');
+      return p && p.textContent;
+    }, null, { timeout: 10000 }).then((h) => h.jsonValue()).catch(() => null);
+    const drawn = await page.evaluate(() => document.querySelectorAll('#first-view, [data-form]').length);
+    if (note !== 'Kestrane could not start in this browser. Reload the page to try again.' || drawn) {
+      fail(`${what}, ${file} not loaded: ${drawn} windows drawn, the page says "${note}"`);
+    }
+    await context.close();
+  }
+
   // A second visit, storage holding what the program left at the first: drawn.
   {
     const { context, page, problems } = await open();

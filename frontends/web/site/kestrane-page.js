@@ -1715,15 +1715,23 @@ const Kestrane = (() => {
     }
   }
 
-  function ended() {
+  function ended(text = 'Kestrane has ended. Reload the page to start it again.') {
     dropFirstView();
     running = false;
     test.timers = {};  // the program has ended: no timer of it runs
     clock(false);
     const note = document.createElement('p');
     note.className = 'ended';
-    note.textContent = 'Kestrane has ended. Reload the page to start it again.';
+    note.textContent = text;
     desk().append(note);
+  }
+  // The module could not be fetched or started: the window the page drew before it is taken
+  // away (it would look as if it worked) and the page says so.
+  function cannotStart() {
+    if (!running) return;
+    firstOps = null;
+    for (const name of [...forms.keys()]) dropForm(name);
+    ended('Kestrane could not start in this browser. Reload the page to try again.');
   }
 
   // ---- the view operations ----
@@ -1949,7 +1957,7 @@ const Kestrane = (() => {
 
   return {
     nextEvent, apply, clock, box, beep, shortDate, screenTwips, copy, download, notepad,
-    storageUsable, storageGet, storageSet, ended, manualClock, test,
+    storageUsable, storageGet, storageSet, ended, cannotStart, manualClock, test,
   };
 })();
 
