@@ -270,6 +270,20 @@ if (!check) {
     await context.close();
   }
 
+  // No JavaScript: no first view, and the page says what it needs.
+  {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 },
+                                               javaScriptEnabled: false });
+    const page = await context.newPage();
+    await page.goto(server.url + 'index.html');
+    const drawn = await page.locator('#first-view').isVisible();
+    const text = (await page.locator('body').innerText()).trim();
+    if (drawn || text !== 'Kestrane needs JavaScript and WebAssembly.') {
+      fail(`without JavaScript: the first view ${drawn ? 'drawn' : 'not drawn'}, the page says "${text}"`);
+    }
+    await context.close();
+  }
+
   // A second visit, storage holding what the program left at the first: drawn.
   {
     const { context, page, problems } = await open();
