@@ -1,13 +1,15 @@
 // The page's first view: the main window as the program draws it at its start on the shipped
 // settings, shipped in the page (frontends/web/site/first-view.html) so that the browser draws
-// it before the module has arrived.
+// it before the module has arrived, with the program's first view operations for a narrow page.
 //   node first_view.mjs SITE_DIR OUT          writes the first view the site's program draws
 //   node first_view.mjs --check SITE_DIR FILE checks FILE against the program, and the page
-// The check: FILE is the first view the program draws now; held until the module arrives, it
-// stands where the program then draws its window, with the same texts, at the sizes of
-// desktops and screens; the program's window replaces it; it is not drawn on a narrow page, nor
-// with settings in storage other than those the program leaves at its start; it takes no focus
-// and no element of it is named as a control.
+// The check: FILE is what the program draws now; with the module held back, at wide pages and
+// screens the first view stands where the program then draws its window, with the same texts
+// and states, and is taken away for it; it takes no focus and no element of it is named as a
+// control. On narrow pages the page's own window stands before the program runs, the program
+// keeps it, and a tap made before it ran does what it does after. Nothing is drawn before the
+// program with other settings in storage; a second visit with what the program left draws it;
+// without the module the page says it could not start, without JavaScript that it needs it.
 import { readFile, writeFile } from 'node:fs/promises';
 import { serve, launch, settle } from './browser.mjs';
 
