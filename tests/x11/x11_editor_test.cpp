@@ -341,6 +341,16 @@ bool WaitForEditor(X11Editor& editor, std::string_view title) {
   return false;
 }
 
+// Ends an editor a test started and waits until it has ended, so that the next test's editor
+// does not start while this one is still writing its session files into the shared folders.
+void EndEditor(long pid) {
+  if (pid <= 0) return;
+  ::kill(static_cast<pid_t>(pid), SIGTERM);
+  if (WaitFor([&] { return Ended(pid); }, 10s)) return;
+  ::kill(static_cast<pid_t>(pid), SIGKILL);
+  WaitFor([&] { return Ended(pid); }, 5s);
+}
+
 // Types the keys and applies them to the model as well.
 ::testing::AssertionResult Type(X11Editor& editor, keys::Document& model, const std::string& keys) {
   if (!editor.Send(keys)) return ::testing::AssertionFailure() << "Send failed: " << keys;
@@ -485,7 +495,7 @@ TEST_F(EditorOnDisplay, ALockedCapsLockChangesNothingAndStaysLocked) {
   ASSERT_TRUE(Capture({"xdotool", "key", "Caps_Lock"}));
   EXPECT_EQ(EditorText(editor, model), model.Text());
   EXPECT_EQ(model.Text(), "Job Mixed äÄ 1/0 AWG\nA");
-  ::kill(static_cast<pid_t>(FocusedPid()), SIGTERM);
+  EndEditor(FocusedPid());
 }
 
 TEST_F(EditorOnDisplay, ActivatesByExactTitleBeforePrefixAndNeverAnotherProgramsEditor) {
@@ -527,8 +537,9 @@ TEST_F(EditorOnDisplay, ActivatesByExactTitleBeforePrefixAndNeverAnotherPrograms
   ASSERT_TRUE(WaitForEditor(editor, "Untitled - Notepad"));
   EXPECT_EQ(FocusedTitle(), "Untitled 1 - Mousepad");
   EXPECT_NE(FocusedPid(), otherPid);
-  ::kill(static_cast<pid_t>(otherPid), SIGTERM);
-  ::kill(static_cast<pid_t>(FocusedPid()), SIGTERM);
+  const long ownPid = FocusedPid();
+  EndEditor(otherPid);
+  EndEditor(ownPid);
 }
 
 TEST_F(EditorOnDisplay, AClosedEditorIsNotFoundAndANewOneStartsEmpty) {
@@ -575,7 +586,7 @@ TEST_F(EditorOnDisplay, AClosedEditorIsNotFoundAndANewOneStartsEmpty) {
   EXPECT_FALSE(editor.Activate("Notepad - (Untitled)"));
   EXPECT_FALSE(editor.Activate("Untitled - Notepad"));
   EXPECT_TRUE(editor.Activate("job (1).txt"));
-  ::kill(static_cast<pid_t>(FocusedPid()), SIGTERM);
+  EndEditor(FocusedPid());
 }
 
 TEST_F(EditorOnDisplay, AnEditorOfUnknownTitlesIsKnownByTheWindowOfItsProcess) {
@@ -601,7 +612,7 @@ TEST_F(EditorOnDisplay, AnEditorOfUnknownTitlesIsKnownByTheWindowOfItsProcess) {
   const std::string window = Chomp(Capture({"xdotool", "getwindowfocus"}));
   ASSERT_TRUE(Capture({"xdotool", "set_window", "--name", "feeders.txt - Mousepad", window}));
   EXPECT_FALSE(editor.Activate("Untitled - Notepad"));
-  ::kill(static_cast<pid_t>(FocusedPid()), SIGTERM);
+  EndEditor(FocusedPid());
 }
 
 TEST_F(EditorOnDisplay, StartsOneProgramWithoutAShellAndWithTheX11Toolkits) {
@@ -817,7 +828,7 @@ TEST_F(LongReportOnDisplay, EveryCharacterOfALongReportArrivesInTheEditor) {
   const std::optional<std::string> text = DocumentText(editor);
   ASSERT_TRUE(text.has_value());
   EXPECT_TRUE(SameText(expected, *text));
-  ::kill(static_cast<pid_t>(FocusedPid()), SIGTERM);
+  EndEditor(FocusedPid());
 }
 
 // --- started editors that end -----------------------------------------------------------------
