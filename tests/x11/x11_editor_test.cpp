@@ -410,6 +410,15 @@ class EditorOnDisplay : public ::testing::Test {
   void SetUp() override {
     if (g_mode == DisplayMode::None) GTEST_SKIP() << "no display in this run";
   }
+  // Each test's editors start without what an earlier test's left (their sessions and
+  // autosaved documents); every test ends the editors it started first.
+  void TearDown() override {
+    for (const char* dir : {"data", "cache"}) {
+      std::error_code ignored;
+      std::filesystem::remove_all(g_work / dir, ignored);
+      std::filesystem::create_directories(g_work / dir, ignored);
+    }
+  }
 };
 
 std::string Repeat(char c, std::size_t n) {
