@@ -28,6 +28,12 @@ inline ControlDesign With(ControlDesign s, Color color) {
   return s;
 }
 
+// The face the control is drawn on (its back colour).
+inline ControlDesign Back(ControlDesign s, Color color) {
+  s.backColor = color;
+  return s;
+}
+
 inline ControlDesign Selected(ControlDesign s) {
   s.value = true;
   return s;

@@ -25,11 +25,7 @@ const std::array kDizavControls = {
     Make("OptPF09", K::OptionButton, "Frame3D4", 780, 240, 640, 255, "0.9"),
     Make("OptPF08", K::OptionButton, "Frame3D4", 120, 510, 640, 255, "0.8"),
     Group("Frame3D16", 150, 1875, 1515, 855, "Motor Input"),
-    [] {
-      ControlDesign s = Make("ComHP", K::DropDownList, "Frame3D16", 120, 330, 1275, 315);
-      s.backColor = c::kScrollBar;
-      return s;
-    }(),
+    Back(Make("ComHP", K::DropDownList, "Frame3D16", 120, 330, 1275, 315), c::kScrollBar),
     Group("FrameCS", 150, 2790, 4320, 855, "Minimum Conduit Size"),
     Selected(Make("OpRRW", K::OptionButton, "FrameCS", 120, 240, 2460, 255,
                   "XLPE or standard PVC insulation")),
@@ -91,12 +87,8 @@ const std::array kDizavControls = {
     HelpPointer(With(Make("Ampacitf", K::Label, "Frame3D14", 975, 495, 1305, 255, "15"), c::kGrey)),
     Group("Frame3D6", 6285, 2790, 2310, 855, "Wire Size"),
     With(Make("WireArea", K::Label, "Frame3D6", 120, 225, 2100, 255, "ConductorArea"), c::kWhite),
-    [] {
-      ControlDesign s = Make("ComWS", K::ComboBox, "Frame3D6", 120, 480, 2070, 315);
-      s.color = c::kDarkRed;
-      s.backColor = c::kScrollBar;
-      return s;
-    }(),
+    Back(With(Make("ComWS", K::ComboBox, "Frame3D6", 120, 480, 2070, 315), c::kDarkRed),
+         c::kScrollBar),
     // outside the groups
     Make("CmdAbout", K::PushButton, {}, 168, 3708, 1920, 264, "About"),
     Make("CmdPrint", K::PushButton, {}, 2208, 3708, 2268, 276, "Paste to Notepad"),

@@ -28,22 +28,14 @@ std::span<const ControlDesign> PhasesControls() {
   using namespace design;
   namespace c = colors;
   static const std::array controls = {
-      [] {
-        ControlDesign s = Make("Panel3ph", K::Panel, {}, 168, 168, 5388, 1692);
-        s.backColor = c::kScrollBar;
-        return s;
-      }(),
+      Back(Make("Panel3ph", K::Panel, {}, 168, 168, 5388, 1692), c::kScrollBar),
       Make("Picture1", K::Picture, "Panel3ph", 84, 84, 2430, 1830),
       Font(Make("Label2", K::Label, "Panel3ph", 2592, 180, 2700, 252, "3 - Phase system"), 8.25f,
            true),
       Make("Label1", K::Label, "Panel3ph", 2592, 420, 2700, 1032,
            "The voltage drop calculated will represent a drop along the phase (hot) wires of a "
            "balanced three, or four wire system."),
-      [] {
-        ControlDesign s = Make("Panel1ph", K::Panel, {}, 168, 2016, 5388, 1692);
-        s.backColor = c::kScrollBar;
-        return s;
-      }(),
+      Back(Make("Panel1ph", K::Panel, {}, 168, 2016, 5388, 1692), c::kScrollBar),
       Make("Picture2", K::Picture, "Panel1ph", 84, 84, 2430, 1830),
       Font(Make("Label3", K::Label, "Panel1ph", 2592, 180, 2700, 252, "1 - Phase system"), 8.25f,
            true),

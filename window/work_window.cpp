@@ -21,10 +21,10 @@ using namespace design;
 
 std::vector<ControlDesign> MakeControls() {
   std::vector<ControlDesign> controls;
-  ControlDesign steps = Make("Steps", K::TextBox, {}, 120, 120, 7800, 3540);
+  ControlDesign steps =
+      Back(Make("Steps", K::TextBox, {}, 120, 120, 7800, 3540), colors::kWindowBackground);
   steps.multiLine = true;
   steps.readOnly = true;
-  steps.backColor = colors::kWindowBackground;
   controls.push_back(steps);
   controls.push_back(
       Make("WorkInReport", K::CheckBox, {}, 120, 3810, 4200, 300, "Add these lines to the report"));

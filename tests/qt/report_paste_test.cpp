@@ -46,6 +46,21 @@ class ReportPasteTest : public QObject, protected CalculatorFixture {
       if (titles.size() == 1) Answer(QStringLiteral("F(1)+2"), titles);
     });
   }
+
+  // Types `path` into the save dialog and accepts it, as OK does, whichever widget has the
+  // focus. The dialog selects its suggested name again once it has read its folder in the
+  // background: typed before that (or with a folder that moves the dialog elsewhere), a name
+  // is lost, as it would be for a user that quick.
+  static void Save(QFileDialog* dialog, const QString& path) {
+    auto* folder = dialog->findChild<QFileSystemModel*>();
+    QVERIFY(folder != nullptr);
+    QSignalSpy read(folder, &QFileSystemModel::directoryLoaded);
+    read.wait(1000);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    name->setText(path);
+    static_cast<QDialog*>(dialog)->accept();
+  }
 };
 
 void ReportPasteTest::pasteAsksTheNamesAndTypesTheBlock() {
@@ -117,17 +132,7 @@ void ReportPasteTest::savedReportIsTheEditorsDocument() {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     QVERIFY(dialog != nullptr);
     dialogTitle = dialog->windowTitle();
-    // The path typed once the dialog has read its folder, which selects the suggested name
-    // again (a path chosen before that, or one that moves the dialog to another folder, is
-    // lost to the suggested name as that folder is read).
-    auto* folder = dialog->findChild<QFileSystemModel*>();
-    QVERIFY(folder != nullptr);
-    QSignalSpy read(folder, &QFileSystemModel::directoryLoaded);
-    read.wait(1000);
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name != nullptr);
-    name->setText(path);
-    static_cast<QDialog*>(dialog)->accept();  // as OK does
+    Save(dialog, path);
   });
   save->trigger();
   QCOMPARE(dialogTitle, QStringLiteral("Save Report As"));
@@ -200,16 +205,7 @@ void ReportPasteTest::saveDialogOpensInTheDocumentsThenWhereTheLastReportWent() 
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     QVERIFY(dialog != nullptr);
     opened << dialog->directory().absolutePath();
-    // The dialog selects its suggested name again once it has read its folder in the
-    // background: typed before that, a name is lost, as it would be for a user that quick.
-    auto* folder = dialog->findChild<QFileSystemModel*>();
-    QVERIFY(folder != nullptr);
-    QSignalSpy read(folder, &QFileSystemModel::directoryLoaded);
-    read.wait(1000);
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name != nullptr);
-    name->setText(path);
-    static_cast<QDialog*>(dialog)->accept();  // as OK does, whichever widget has the focus
+    Save(dialog, path);
   });
   save->trigger();
   QVERIFY(QFileInfo::exists(path));

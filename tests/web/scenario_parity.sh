@@ -12,18 +12,14 @@ if [ ! -x "$native" ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Each run makes its folders in /tmp (the web build sees no TMPDIR) under names that end in six
-# random characters (or a random number), different in any two runs: those are masked in both
-# outputs.
-mask() {
-  sed -i 's#/tmp/kestrane-\(program\|user\|files\)-[A-Za-z0-9]\+#/tmp/kestrane-\1-XXXXXX#g' "$@"
-}
+# The native run, and the temporary folders' names masked.
+. "$(dirname "$0")/native_run.sh"
 { cat "$scenario"; printf '\ndump\n'; } >"$work/script.ks"
-env -u TMPDIR "$native" "$work/script.ks" >"$work/native.out" 2>"$work/native.err"
+native_run "$work/script.ks" "$work/native.out" "$work/native.err"
 native_status=$?
 "$node" --no-experimental-fetch "$web" "$work/script.ks" >"$work/web.out" 2>"$work/web.err"
 web_status=$?
-mask "$work"/native.* "$work"/web.*
+mask_folders "$work"/native.* "$work"/web.*
 failed=0
 if [ "$web_status" != 0 ]; then
   echo "FAIL the web run exited with $web_status:"

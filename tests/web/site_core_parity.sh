@@ -13,12 +13,8 @@ if [ ! -x "$native" ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Each run makes its folders in /tmp (the web build sees no TMPDIR) under names that end in six
-# random characters (or a random number), different in any two runs: those are masked in both
-# outputs.
-mask() {
-  sed -i 's#/tmp/kestrane-\(program\|user\|files\)-[A-Za-z0-9]\+#/tmp/kestrane-\1-XXXXXX#g' "$@"
-}
+# The native run, and the temporary folders' names masked.
+. "$(dirname "$0")/native_run.sh"
 mkdir "$work/web"
 if ! "$node" --no-experimental-fetch "$here/run_site_core.cjs" "$core" "$work/web" "$scenarios"/*.ks; then
   echo "FAIL the core module did not run the scripts"
@@ -29,9 +25,9 @@ for scenario in "$scenarios"/*.ks; do
   name=$(basename "$scenario" .ks)
   total=$((total + 1))
   { cat "$scenario"; printf '\ndump\n'; } >"$work/script.ks"
-  env -u TMPDIR "$native" "$work/script.ks" >"$work/native.out" 2>"$work/native.err"
+  native_run "$work/script.ks" "$work/native.out" "$work/native.err"
   echo $? >"$work/native.status"
-  mask "$work"/native.* "$work/web/$name".*
+  mask_folders "$work"/native.* "$work/web/$name".*
   if [ "$(cat "$work/web/$name.status")" != 0 ]; then
     echo "FAIL $name: the core module's run exited with $(cat "$work/web/$name.status")"
   elif cmp -s "$work/native.out" "$work/web/$name.out" && cmp -s "$work/native.err" "$work/web/$name.err" &&

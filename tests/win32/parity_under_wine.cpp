@@ -926,25 +926,10 @@ class Run {
       const Control& c = *control;
       HWND frame = binding_.ControlWindow(c);
       if (c.kind() != ControlKind::Frame || frame == nullptr || !IsWindowVisible(frame)) continue;
-      COLORREF fill = GetSysColor(COLOR_BTNFACE);
-      for (const Control* at = &c; at != nullptr; at = at->container()) {
-        if (at->design().backColor != kestrane::colors::kButtonFace) {
-          fill = win32::ToColorRef(at->design().backColor);
-          break;
-        }
-      }
+      const COLORREF fill = DesignGround(c);
       RECT box;
       GetWindowRect(frame, &box);
-      HDC dc = GetDC(frame);
-      HGDIOBJ old =
-          SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(frame, WM_GETFONT, 0, 0)));
-      TEXTMETRICW metrics{};
-      GetTextMetricsW(dc, &metrics);
-      const std::wstring title = win32::TitleOf(frame);
-      SIZE extent{};
-      GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &extent);
-      SelectObject(dc, old);
-      ReleaseDC(frame, dc);
+      const TitleFont title = TitleFontOf(frame);
       // The frame's own pixels (no control over them) in a band of its rectangle, in the fill.
       const auto share = [&](int left, int top, int right, int bottom) {
         long own = 0, filled = 0;
@@ -962,9 +947,9 @@ class Run {
         return own == 0 ? 1.0 : static_cast<double>(filled) / static_cast<double>(own);
       };
       const int width = box.right - box.left, height = box.bottom - box.top;
-      const int border = metrics.tmHeight / 2;
-      const double beside = share(extent.cx + 16, 1, width - 1, border - 2);
-      const double inside = share(4, metrics.tmHeight + 2, width - 4, height - 4);
+      const int border = title.height / 2;
+      const double beside = share(title.width + 16, 1, width - 1, border - 2);
+      const double inside = share(4, title.height + 2, width - 4, height - 4);
       if (beside < kFilledShare || inside < kFilledShare) {
         char shown[96];
         std::snprintf(shown, sizeof shown, " (%.0f %% beside its title, %.0f %% inside)",
@@ -1090,6 +1075,25 @@ class Run {
 
   // The background a control's design gives it: its own colour, else its nearest container's,
   // else the button face of the window.
+  // A frame's title in the frame's font: the font's height and the title's width, in pixels.
+  struct TitleFont {
+    int height = 0;
+    int width = 0;
+  };
+  static TitleFont TitleFontOf(HWND frame) {
+    HDC dc = GetDC(frame);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(frame, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const std::wstring title = win32::TitleOf(frame);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(frame, dc);
+    return {static_cast<int>(metrics.tmHeight), static_cast<int>(extent.cx)};
+  }
+
   static COLORREF DesignGround(const Control& c) {
     for (const Control* at = &c; at != nullptr; at = at->container()) {
       if (at->design().backColor != kestrane::colors::kButtonFace) {
@@ -1111,15 +1115,8 @@ class Run {
                         const ScreenPicture& picture) {
     RECT box;
     GetWindowRect(frame, &box);
-    HDC dc = GetDC(frame);
-    HGDIOBJ old =
-        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(frame, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(frame, dc);
     const int width = box.right - box.left;
-    const int band = std::min<int>(metrics.tmHeight, box.bottom - box.top);
+    const int band = std::min<int>(TitleFontOf(frame).height, box.bottom - box.top);
     const auto at = [&](int x, int y) -> std::optional<COLORREF> {
       const int px = box.left + x - rect.left, py = box.top + y - rect.top;
       if (px < 0 || py < 0 || px >= picture.width() || py >= picture.height()) return std::nullopt;
